@@ -1,0 +1,47 @@
+// A scoped x87 environment for tests: rounding mode and precision control set
+// on entry and the caller's control word put back on exit.
+#ifndef DIVSC3_TEST_X87_ENVIRONMENT_H
+#define DIVSC3_TEST_X87_ENVIRONMENT_H
+
+#include <cstdint>
+
+#include "divsc3_model.h"
+
+namespace divsc3_test {
+
+inline std::uint16_t x87_control_word() {
+  std::uint16_t cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+
+inline void set_x87_control_word(std::uint16_t cw) {
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+
+class x87_environment {
+public:
+  x87_environment(divsc3_model::rounding mode, int precision)
+      : saved_(x87_control_word()) {
+    std::uint16_t rc = 0;
+    switch (mode) {
+    case divsc3_model::rounding::nearest: rc = 0; break;
+    case divsc3_model::rounding::downward: rc = 1; break;
+    case divsc3_model::rounding::upward: rc = 2; break;
+    case divsc3_model::rounding::toward_zero: rc = 3; break;
+    }
+    const std::uint16_t pc = precision == 24 ? 0 : precision == 53 ? 2 : 3;
+    set_x87_control_word(static_cast<std::uint16_t>(
+        (saved_ & ~0x0f00u) | (rc << 10) | (pc << 8)));
+  }
+  ~x87_environment() { set_x87_control_word(saved_); }
+  x87_environment(const x87_environment &) = delete;
+  x87_environment &operator=(const x87_environment &) = delete;
+
+private:
+  std::uint16_t saved_;
+};
+
+} // namespace divsc3_test
+
+#endif
