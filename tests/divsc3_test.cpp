@@ -72,6 +72,8 @@ const edge_case edge_cases[] = {
      -0.0f, -inf, nan, formula::b, recovery::none},
     {"(1+1i)/(inf+0i) is +0 + 0i without recovery", 1, 1, inf, 0, 0, 0,
      formula::b, recovery::none},
+    {"(-3+1i)/(2-inf i) is -0 - 0i without recovery: ratio is -0", -3, 1, 2,
+     -inf, -0.0f, -0.0f, formula::a, recovery::none},
 
     // Case 1: a zero divisor.  The infinity's sign is c's alone.
     {"(1+1i)/(0+0i)", 1, 1, 0, 0, inf, inf, formula::b,
@@ -94,7 +96,7 @@ const edge_case edge_cases[] = {
      recovery::infinite_dividend},
     {"(inf+inf i)/(0+1i)", inf, inf, 0, 1, inf, -inf, formula::a,
      recovery::infinite_dividend},
-    {"(-inf+inf i)/(3-4i): the units keep each part's sign", -inf, inf, 3, -4,
+    {"(-inf+inf i)/(0-3i): the units keep each part's sign", -inf, inf, 0, -3,
      -inf, -inf, formula::a, recovery::infinite_dividend},
     {"(inf+nan i)/(1+1i): a NaN beside an infinity counts as 0", inf, nan, 1,
      1, inf, -inf, formula::b, recovery::infinite_dividend},
@@ -106,11 +108,11 @@ const edge_case edge_cases[] = {
      recovery::infinite_divisor},
     {"(1-2i)/(inf-inf i)", 1, -2, inf, -inf, 0, -0.0f, formula::b,
      recovery::infinite_divisor},
-    {"(-3+1i)/(2-inf i)", -3, 1, 2, -inf, -0.0f, -0.0f, formula::a,
-     recovery::infinite_divisor},
+
+    {"(0+0i)/(0+0i): case 1 applies, and inf * 0 is NaN", 0, 0, 0, 0, nan,
+     nan, formula::b, recovery::zero_divisor},
 
     // No case applies.
-    {"(0+0i)/(0+0i)", 0, 0, 0, 0, nan, nan, formula::b, recovery::stays_nan},
     {"(nan+nan i)/(0+0i)", nan, nan, 0, 0, nan, nan, formula::b,
      recovery::stays_nan},
     {"(nan+0i)/(1+0i)", nan, 0, 1, 0, nan, nan, formula::b,
@@ -142,8 +144,8 @@ TEST_P(EdgeCase, ModelGivesTheDocumentedQuotientAndPath) {
   __real__ q = from_bits(r.x);
   __imag__ q = from_bits(r.y);
   EXPECT_TRUE(same_quotient(e.x, e.y, q));
-  EXPECT_EQ(name(e.path), name(r.formula));
-  EXPECT_EQ(name(e.recovered), name(r.recovery));
+  EXPECT_STREQ(name(e.path), name(r.formula));
+  EXPECT_STREQ(name(e.recovered), name(r.recovery));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documented, EdgeCase,
