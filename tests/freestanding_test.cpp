@@ -1,0 +1,75 @@
+// The freestanding build transfers signs in line instead of calling
+// copysignf.  It must give exactly the delivered object's results, NaN sign
+// bits included, since a sign bit copied from a NaN operand can end up on an
+// infinity or a zero.  The build renames its entry to __divsc3_freestanding.
+
+#include "divsc3.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "divsc3_model.h"
+#include "support/binary32.h"
+#include "support/x87_environment.h"
+
+extern "C" __complex__ float __divsc3_freestanding(float, float, float, float);
+
+namespace divsc3_test {
+namespace {
+
+using divsc3_model::rounding;
+
+constexpr rounding modes[] = {rounding::nearest, rounding::downward,
+                              rounding::upward, rounding::toward_zero};
+
+// Both results bit for bit, a NaN's bits included: the two builds run the
+// same arithmetic, so even NaN payloads agree.
+::testing::AssertionResult same_bits(float a, float b, float c, float d) {
+  const complex_float delivered = __divsc3(a, b, c, d);
+  const complex_float freestanding = __divsc3_freestanding(a, b, c, d);
+  if (bits(__real__ delivered) == bits(__real__ freestanding) &&
+      bits(__imag__ delivered) == bits(__imag__ freestanding))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << describe(a) << " + " << describe(b) << "i) / ("
+         << describe(c) << " + " << describe(d) << "i): delivered "
+         << describe(__real__ delivered) << " + "
+         << describe(__imag__ delivered) << "i, freestanding "
+         << describe(__real__ freestanding) << " + "
+         << describe(__imag__ freestanding) << "i";
+}
+
+TEST(Freestanding, SameResultsOnEverySpecialValueCombination) {
+  const float values[] = {0.0f,  -0.0f,    1.0f,     -1.0f,      0x1p-149f,
+                          FLT_MAX, INFINITY, -INFINITY, NAN,    -NAN,
+                          3.0f,  -0.5f};
+  for (rounding mode : modes) {
+    const x87_environment environment(mode, 64);
+    for (float a : values)
+      for (float b : values)
+        for (float c : values)
+          for (float d : values)
+            ASSERT_TRUE(same_bits(a, b, c, d)) << divsc3_model::name(mode);
+  }
+}
+
+TEST(Freestanding, SameResultsOnRandomBitPatterns) {
+  const unsigned seed = 20261222;
+  std::mt19937 random(seed);
+  for (rounding mode : modes) {
+    const x87_environment environment(mode, 64);
+    for (int i = 0; i < 50000; ++i) {
+      const float a = from_bits(random()), b = from_bits(random());
+      const float c = from_bits(random()), d = from_bits(random());
+      ASSERT_TRUE(same_bits(a, b, c, d))
+          << divsc3_model::name(mode) << ", seed " << seed;
+    }
+  }
+}
+
+} // namespace
+} // namespace divsc3_test
