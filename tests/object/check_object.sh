@@ -1,0 +1,119 @@
+#!/bin/bash
+# check_object.sh OBJECT FREESTANDING_OBJECT WORKDIR
+# What the relocatable objects must be, read off with readelf: ELF32 for the
+# 80386, __divsc3 global and hidden, nothing undefined but copysignf and the
+# GOT, no writable data, a non-executable stack and the CET property.  Then a
+# shared object built from a dividing file and the object must link with
+# -z text -z defs, work, and not export __divsc3.
+set -uo pipefail
+
+if [[ $# -ne 3 ]]; then
+  echo "usage: $0 OBJECT FREESTANDING_OBJECT WORKDIR" >&2
+  exit 2
+fi
+object=$1 freestanding=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/link_trace.sh"
+for file in "$object" "$freestanding"; do
+  [[ -f $file ]] || { echo "$0: no such object: $file" >&2; exit 2; }
+done
+mkdir -p "$work"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+undefined_symbols() {
+  readelf -sW "$1" | awk '$7 == "UND" && $8 != "" { print $8 }' | sort | tr '\n' ' '
+}
+
+check_common() {
+  local file=$1 header symbol sections
+  header=$(readelf -hW "$file")
+  grep -q 'Class: *ELF32' <<<"$header" &&
+    grep -q 'Type: *REL ' <<<"$header" &&
+    grep -q 'Machine: *Intel 80386' <<<"$header" &&
+    pass "$file is an ELF32 relocatable object for the 80386" ||
+    fail "$file is not an ELF32 relocatable object for the 80386"
+
+  symbol=$(readelf -sW "$file" | awk '$8 == "__divsc3" { print $4, $5, $6, $7 }')
+  if [[ $symbol =~ ^FUNC\ GLOBAL\ HIDDEN\ [0-9]+$ ]]; then
+    pass "__divsc3 is FUNC GLOBAL HIDDEN and defined"
+  else
+    fail "__divsc3 is '$symbol', not a defined FUNC GLOBAL HIDDEN"
+  fi
+
+  # After the index: name, type, address, offset, size (hex), entry size,
+  # flags (W for writable; absent for sections with no flags at all).
+  sections=""
+  while read -r name _ _ _ size _ flags _; do
+    [[ $flags == *W* && $((16#$size)) -gt 0 ]] && sections+="$name "
+  done < <(readelf -SW "$file" | sed -n 's/^ *\[ *[0-9]*\] //p')
+  [[ -z $sections ]] && pass "no writable section holds anything" ||
+    fail "writable sections with contents: $sections"
+
+  if readelf -SW "$file" | grep -q '\.note\.GNU-stack'; then
+    readelf -SW "$file" | grep '\.note\.GNU-stack' | grep -q ' X ' &&
+      fail ".note.GNU-stack asks for an executable stack" ||
+      pass ".note.GNU-stack asks for a non-executable stack"
+  else
+    fail "no .note.GNU-stack section"
+  fi
+
+  readelf -nW "$file" | grep -q 'x86 feature: IBT, SHSTK' &&
+    pass "the IBT and SHSTK properties are set" ||
+    fail "the x86 feature property does not say IBT, SHSTK"
+}
+
+echo "== $object"
+check_common "$object"
+got=$(undefined_symbols "$object")
+[[ $got == "_GLOBAL_OFFSET_TABLE_ copysignf " ]] &&
+  pass "undefined symbols are exactly copysignf and _GLOBAL_OFFSET_TABLE_" ||
+  fail "undefined symbols are: $got"
+
+echo "== $freestanding"
+check_common "$freestanding"
+got=$(undefined_symbols "$freestanding")
+[[ $got != *copysignf* ]] && pass "the freestanding object needs no copysignf" ||
+  fail "the freestanding object still references copysignf: $got"
+[[ $got == "" || $got == "_GLOBAL_OFFSET_TABLE_ " ]] &&
+  pass "it needs nothing but the GOT" || fail "undefined symbols are: $got"
+
+echo "== a shared object with the routine linked in"
+library=$work/libdivides.so
+if gcc -m32 -std=gnu11 -O2 -fPIC -shared -Wl,-z,text -Wl,-z,defs \
+    -Wl,--trace-symbol=__divsc3 -o "$library" "$here/divides.c" "$object" \
+    -lm >"$work/link.log" 2>&1; then
+  pass "linked with -z text -z defs"
+  took_divsc3_from "$object" "$work/link.log" &&
+    pass "the link took __divsc3 from $object" ||
+    fail "the link did not take __divsc3 from $object: $(cat "$work/link.log")"
+  readelf -dW "$library" | grep -q TEXTREL && fail "it has text relocations" ||
+    pass "it has no text relocations"
+  if readelf --dyn-syms -W "$library" | grep -q '__divsc3'; then
+    fail "it exports __divsc3"
+  else
+    pass "it does not export __divsc3"
+  fi
+  if gcc -m32 -std=gnu11 -o "$work/uses_library" "$here/uses_library.c" \
+      -L"$work" -ldivides -Wl,-rpath,"$work"; then
+    output=$("$work/uses_library")
+    [[ $output == "0x3ee147ae 0x3da3d70a" ]] &&
+      pass "a program that uses it gets (1+2i)/(3+4i) = 0.44 + 0.08i" ||
+      fail "a program that uses it gets '$output'"
+  else
+    fail "a program could not link against it"
+  fi
+else
+  fail "could not link a shared object with -z text -z defs"
+fi
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
