@@ -1,0 +1,69 @@
+#!/bin/bash
+# cdiv_test.sh CDIV: cdiv's output for a few divisions and its refusal of bad
+# operands, each with exit status 2 and a message that names the operand.
+set -uo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+  echo "usage: $0 PATH_TO_CDIV" >&2
+  exit 2
+fi
+cdiv=$1
+failures=0
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+
+# expect STATUS STDOUT_PATTERN STDERR_PATTERN -- ARGS...: the patterns are
+# extended regular expressions matched against the whole of each stream.
+expect() {
+  local status=$1 out_pattern=$2 err_pattern=$3
+  shift 4
+  local out err got
+  out=$("$cdiv" "$@" 2>"$errors") && got=0 || got=$?
+  err=$(cat "$errors")
+  if [[ $got -ne $status ]] || ! [[ $out =~ ^${out_pattern}$ ]] ||
+      ! [[ $err =~ ^${err_pattern}$ ]]; then
+    echo "FAIL: cdiv $* gave status $got, output:"
+    echo "$out"
+    echo "and errors:"
+    echo "$err"
+    failures=$((failures + 1))
+  else
+    echo "ok: cdiv $*"
+  fi
+}
+
+nl=$'\n'
+
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}real part: 0\.44 \(bits 0x3ee147ae\)${nl}imag part: 0\.08 \(bits 0x3da3d70a\)" "" -- 1 2 3 4
+# An inexact decimal is rounded to nearest, with a note.
+expect 0 "\(0\.1 \+ 0i\) / \(1 \+ 0i\) = 0\.1 \+ 0i${nl}real part: 0\.1 \(bits 0x3dcccccd\)${nl}imag part: 0 \(bits 0x00000000\)" \
+  "cdiv: note: operand A '0\.1' is not exact in binary32; rounded to nearest: .*" -- 0.1 0 1 0
+# Hex floats, signed zeros and the sign of a zero divisor's infinity.
+expect 0 "\(1 \+ 1i\) / \(-0 \+ 0i\) = -inf - inf\*i${nl}real part: -inf \(bits 0xff800000\)${nl}imag part: -inf \(bits 0xff800000\)" "" -- 0x1p0 1 -0 0
+# Shortest round-trip decimals for a subnormal result.
+expect 0 "\(1e-45 \+ 0i\) / \(1 \+ 0i\) = 1e-45 \+ 0i${nl}real part: 1e-45 \(bits 0x00000001\)${nl}imag part: 0 \(bits 0x00000000\)" "" -- 0x1p-149 0 1 0
+# Raw bits, nan and -nan; a NaN part is shown as a NaN with its bits.
+expect 0 "\(inf \+ 0i\) / \(0 \+ 1i\) = -?nan - inf\*i${nl}real part: -?nan \(bits 0x[0-9a-f]{8}\)${nl}imag part: -inf \(bits 0xff800000\)" "" -- bits:0x7f800000 0 0 1
+expect 0 "\(-nan \+ nan\*i\) / \(1 \+ 0i\) = -?nan \+ -?nan\*i${nl}.*" "" -- -nan nan 1 0
+# Negative operands are not taken for options.
+expect 0 "\(-1 - 2i\) / \(inf \+ 0i\) = -0 - 0i${nl}real part: -0 \(bits 0x80000000\)${nl}imag part: -0 \(bits 0x80000000\)" "" -- -1 -2 inf 0
+
+# Bad operands.
+expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- 1 2 3
+expect 2 "" "cdiv: expected 4 operands A B C D, got 5${nl}Try 'cdiv --help'\." -- 1 2 3 4 5
+expect 2 "" "cdiv: operand B 'x': not a number" -- 1 x 3 4
+expect 2 "" "cdiv: operand A '': not a number" -- "" 1 2 3
+expect 2 "" "cdiv: operand D '0x': not a number" -- 1 2 3 0x
+expect 2 "" "cdiv: operand C '1\.5e': not a number" -- 1 2 1.5e 4
+expect 2 "" "cdiv: operand A '1e39': out of range: too large for binary32, it rounds to infinity" -- 1e39 0 1 1
+expect 2 "" "cdiv: operand D '1e-50': out of range: too small for binary32, it rounds to zero" -- 1 0 1 1e-50
+expect 2 "" "cdiv: operand A 'bits:0x123456789': raw bits must be written bits:0x followed by 1 to 8 hex digits" -- bits:0x123456789 0 1 1
+expect 2 "" "cdiv: operand D 'bits:0xzz': raw bits must be written .*" -- 1 2 3 bits:0xzz
+expect 2 "" "cdiv: operand A '--bogus': not a number" -- --bogus 1 2 3
+expect 0 "usage: cdiv A B C D.*bits:0x7fa00000.*Exit status.*" "" -- --help
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo "all cases passed"
