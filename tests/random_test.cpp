@@ -1,0 +1,95 @@
+// Random operand sets from several distributions, spread over every rounding
+// mode and precision control, held against the model bit for bit.
+//
+// DIVSC3_RANDOM_CASES sets the cases per distribution (default 150000),
+// DIVSC3_SEED the seed (default fixed, so that a run can be repeated) and
+// DIVSC3_THREADS the threads that share the cases (default 1).
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/against_model.h"
+#include "support/operand_generators.h"
+
+namespace divsc3_test {
+namespace {
+
+long setting(const char *name, long fallback) {
+  const char *text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  char *end = nullptr;
+  const long value = std::strtol(text, &end, 0);
+  if (*end != '\0' || value <= 0) {
+    std::cerr << name << " must be a positive integer, not '" << text << "'\n";
+    std::exit(2);
+  }
+  return value;
+}
+
+struct distribution {
+  const char *name;
+  operands (operand_generator::*draw)();
+};
+
+const distribution distributions[] = {
+    {"raw_bits", &operand_generator::raw_bits},
+    {"uniform_exponents", &operand_generator::uniform_exponents},
+    {"equal_magnitudes", &operand_generator::equal_magnitudes},
+    {"ulps_apart", &operand_generator::ulps_apart},
+    {"cancelling", &operand_generator::cancelling},
+    {"near_range_limits", &operand_generator::near_range_limits},
+    {"subnormal_divisors", &operand_generator::subnormal_divisors},
+};
+
+class Random : public ::testing::TestWithParam<distribution> {};
+
+TEST_P(Random, MatchesTheModelInEveryEnvironment) {
+  const distribution &dist = GetParam();
+  const long cases = setting("DIVSC3_RANDOM_CASES", 150000);
+  const long threads = setting("DIVSC3_THREADS", 1);
+  const auto seed = static_cast<std::uint32_t>(setting("DIVSC3_SEED", 20261222));
+  std::atomic<long> mismatches{0};
+  std::mutex report;
+
+  const auto work = [&](long thread) {
+    operand_generator generate(seed + static_cast<std::uint32_t>(thread));
+    against_model differential;
+    for (long i = thread; i < cases; i += threads) {
+      const operands o = (generate.*dist.draw)();
+      const auto mode = all_rounding_modes[i % 4];
+      const int precision = all_precisions[(i / 4) % 3];
+      const auto r = differential.check(o, mode, precision);
+      if (!r && ++mismatches <= 10) {
+        const std::lock_guard<std::mutex> lock(report);
+        ADD_FAILURE() << r.message() << "\n  seed " << seed << ", thread "
+                      << thread << ", case " << i;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (long t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (auto &t : pool) t.join();
+
+  std::cout << "random " << dist.name << ": seed " << seed << ", " << cases
+            << " cases on " << threads << " thread(s), " << mismatches
+            << " mismatches\n";
+  EXPECT_EQ(0, mismatches.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(Distributions, Random,
+                         ::testing::ValuesIn(distributions),
+                         [](const auto &info) {
+                           return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace divsc3_test
