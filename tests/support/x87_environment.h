@@ -19,6 +19,44 @@ inline void set_x87_control_word(std::uint16_t cw) {
   __asm__ volatile("fldcw %0" : : "m"(cw));
 }
 
+// The x87 environment as fnstenv stores it, in 32-bit protected mode.
+struct x87_state {
+  std::uint16_t control, unused1, status, unused2, tag, unused3;
+  std::uint32_t rest[4];
+};
+
+inline x87_state x87_saved_state() {
+  x87_state state;
+  // fnstenv masks all exceptions as a side effect; fldenv puts them back.
+  __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(state));
+  return state;
+}
+
+// The six exception flags of the status word (IE DE ZE OE UE PE).
+constexpr std::uint16_t x87_exception_flags = 0x3f;
+
+inline std::uint16_t x87_raised_flags() {
+  std::uint16_t status;
+  __asm__ volatile("fnstsw %0" : "=m"(status));
+  return status & x87_exception_flags;
+}
+
+// Clears every exception flag, then raises exactly `flags`, without taking a
+// trap: the flags are written into the stored environment, not caused.
+inline void set_x87_raised_flags(std::uint16_t flags) {
+  x87_state state;
+  __asm__ volatile("fnstenv %0" : "=m"(state));
+  state.status = static_cast<std::uint16_t>(
+      (state.status & ~x87_exception_flags & ~0x80u) | flags);
+  __asm__ volatile("fldenv %0" : : "m"(state));
+}
+
+inline std::uint32_t mxcsr() {
+  std::uint32_t value;
+  __asm__ volatile("stmxcsr %0" : "=m"(value));
+  return value;
+}
+
 class x87_environment {
 public:
   x87_environment(divsc3_model::rounding mode, int precision)

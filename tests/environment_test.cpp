@@ -1,0 +1,122 @@
+// The caller's floating-point environment around each call: the control
+// word, raised flags, the register stack and MXCSR come back as they were;
+// and a caller whose stack is only 4-byte aligned gets the same results.
+
+#include "divsc3.h"
+
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/against_model.h"
+#include "support/binary32.h"
+#include "support/operand_generators.h"
+#include "support/x87_environment.h"
+
+// call_with_stack_offset(offset, a, b, c, d) calls __divsc3 with the stack
+// pointer `offset` bytes below a 16-byte boundary at the call, as code built
+// for the old 4-byte-aligned i386 ABI may leave it.
+extern "C" __complex__ float call_with_stack_offset(int offset, float a,
+                                                    float b, float c, float d);
+__asm__(R"(
+    .text
+    .globl call_with_stack_offset
+    .type call_with_stack_offset, @function
+call_with_stack_offset:
+    endbr32
+    push %ebp
+    mov %esp, %ebp
+    and $-16, %esp
+    sub 8(%ebp), %esp
+    sub $16, %esp
+    mov 12(%ebp), %eax
+    mov %eax, (%esp)
+    mov 16(%ebp), %eax
+    mov %eax, 4(%esp)
+    mov 20(%ebp), %eax
+    mov %eax, 8(%esp)
+    mov 24(%ebp), %eax
+    mov %eax, 12(%esp)
+    call __divsc3
+    leave
+    ret
+    .size call_with_stack_offset, .-call_with_stack_offset
+)");
+
+namespace divsc3_test {
+namespace {
+
+constexpr long calls_per_environment = 100000;
+constexpr std::uint32_t seed = 20261222;
+
+operands draw(operand_generator &generate, long i) {
+  switch (i % 4) {
+  case 0: return generate.raw_bits();
+  case 1: return generate.uniform_exponents();
+  case 2: return generate.near_range_limits();
+  default: return generate.subnormal_divisors();
+  }
+}
+
+std::string hex(unsigned v) {
+  std::ostringstream s;
+  s << "0x" << std::hex << v;
+  return s.str();
+}
+
+TEST(Environment, EveryCallLeavesTheCallersEnvironmentAsItWas) {
+  operand_generator generate(seed);
+  std::mt19937 random(seed);
+  long calls = 0;
+  for (const auto mode : all_rounding_modes)
+    for (const int precision : all_precisions) {
+      const x87_environment environment(mode, precision);
+      const std::uint16_t control = x87_control_word();
+      const std::uint32_t sse = mxcsr();
+      for (long i = 0; i < calls_per_environment; ++i, ++calls) {
+        const operands o = draw(generate, i);
+        const auto before = static_cast<std::uint16_t>(random() & 0x3f);
+        set_x87_raised_flags(before);
+        volatile complex_float q = __divsc3(o.a, o.b, o.c, o.d);
+        (void)q;
+        const std::uint16_t after = x87_raised_flags();
+        const x87_state state = x87_saved_state();
+        const auto where = [&] {
+          return "after (" + describe(o.a) + " + " + describe(o.b) + "i) / (" +
+                 describe(o.c) + " + " + describe(o.d) + "i), rounding " +
+                 divsc3_model::name(mode) + ", precision " +
+                 std::to_string(precision);
+        };
+        ASSERT_EQ(control, state.control) << "control word changed " << where();
+        ASSERT_EQ(before, after & before)
+            << "raised flags " << hex(before) << " became " << hex(after) << " "
+            << where();
+        ASSERT_EQ(0xffff, state.tag)
+            << "x87 registers left in use " << where();
+        ASSERT_EQ(sse, mxcsr()) << "MXCSR changed " << where();
+      }
+    }
+  set_x87_raised_flags(0);
+  std::cout << "environment: seed " << seed << ", " << calls << " calls\n";
+}
+
+TEST(Environment, AFourByteAlignedStackGivesTheSameResults) {
+  operand_generator generate(seed + 1);
+  for (long i = 0; i < 30000; ++i) {
+    const operands o = draw(generate, i);
+    const complex_float expected = __divsc3(o.a, o.b, o.c, o.d);
+    for (const int offset : {4, 8, 12}) {
+      const complex_float q = call_with_stack_offset(offset, o.a, o.b, o.c, o.d);
+      ASSERT_TRUE(same_quotient(bits(__real__ expected), bits(__imag__ expected), q))
+          << "stack " << offset << " bytes off a 16-byte boundary, for ("
+          << describe(o.a) << " + " << describe(o.b) << "i) / (" << describe(o.c)
+          << " + " << describe(o.d) << "i)";
+    }
+  }
+}
+
+} // namespace
+} // namespace divsc3_test
