@@ -6,11 +6,13 @@ PREFIX ?= /usr/local
 FREESTANDING ?= OFF
 JOBS ?= $(shell nproc)
 N ?= 100000000
+SECONDS ?= 60
+SEED ?= $(shell date +%s)
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake \
             -DDIVSC3_FREESTANDING=$(FREESTANDING)
 
-.PHONY: all test install clean
+.PHONY: all test fuzz soak install clean
 
 all:
 	tools/install-deps.sh build
@@ -23,6 +25,24 @@ test:
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The libFuzzer target against the model for SECONDS, keeping its corpus.
+fuzz:
+	tools/install-deps.sh build test
+	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target divsc3_fuzzer
+	mkdir -p $(BUILD)/fuzz-corpus
+	$(BUILD)/divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
+	    -jobs=$(JOBS) -workers=$(JOBS) $(BUILD)/fuzz-corpus
+
+# N random cases against the model, spread over the seven distributions and
+# every core, from SEED (by default the time, printed).
+soak:
+	tools/install-deps.sh build test
+	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target random_test
+	DIVSC3_RANDOM_CASES=$$(( $(N) / 7 + 1 )) DIVSC3_THREADS=$(JOBS) \
+	DIVSC3_SEED=$(SEED) $(BUILD)/tests/random_test
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
