@@ -9,11 +9,17 @@
 # -ffp-contract=off        no fused operations: every operation rounds alone
 # -frounding-math          honour the caller's dynamic rounding mode: no
 #                          folding that assumes round-to-nearest
+# -fno-optimize-sibling-calls
+#                          the recovery step is called, not jumped to: as a
+#                          sibling call, g++ copies the arguments back into
+#                          their slots and keeps spare copies of them in x87
+#                          registers on the ordinary path
 # -fno-exceptions -fno-rtti -fno-threadsafe-statics
 #                          no C++ run-time support of any kind
 set(DIVSC3_COMPILE_OPTIONS
     -march=i686 -O2 -fPIC -fcf-protection=full -fno-builtin-copysignf
-    -ffp-contract=off -frounding-math -fno-exceptions -fno-rtti
+    -ffp-contract=off -frounding-math -fno-optimize-sibling-calls
+    -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -Wall -Wextra -Werror)
 
 # divsc3_add_object(<target> [FREESTANDING]): the routine as an object

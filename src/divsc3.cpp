@@ -19,7 +19,6 @@
 namespace {
 
 using extended = long double;
-using complex_float = __complex__ float;
 
 constexpr extended infinity = __builtin_infl();
 
@@ -27,26 +26,46 @@ struct quotient {
   extended x, y;
 };
 
-// Smith's method.  Each operation is one extended operation rounded on its
-// own, in this grouping, and each part is a true division by the denominator.
-inline quotient smith(extended a, extended b, extended c, extended d) {
-  if (__builtin_fabsl(c) < __builtin_fabsl(d)) {
-    // Formula A: divide through by d.
-    const extended ratio = c / d;
-    const extended denominator = c * ratio + d;
-    return {(a * ratio + b) / denominator, (b * ratio - a) / denominator};
-  }
-  // Formula B: divide through by c.  Ties and NaNs come here.
+// Each operation is one extended operation rounded on its own, in this
+// grouping, and each part is a true division by the denominator.
+inline quotient formula_a(extended a, extended b, extended c, extended d) {
+  // Divide through by d.
+  const extended ratio = c / d;
+  const extended denominator = c * ratio + d;
+  return {(a * ratio + b) / denominator, (b * ratio - a) / denominator};
+}
+
+inline quotient formula_b(extended a, extended b, extended c, extended d) {
+  // Divide through by c.
   const extended ratio = d / c;
   const extended denominator = d * ratio + c;
   return {(b * ratio + a) / denominator, (b - a * ratio) / denominator};
 }
 
-inline complex_float deliver(quotient q) {
-  complex_float result;
-  __real__ result = static_cast<float>(q.x);
-  __imag__ result = static_cast<float>(q.y);
-  return result;
+// Smith's method: formula A only when |c| < |d| strictly; ties and NaNs go
+// to formula B.
+inline bool divides_by_d(extended c, extended d) {
+  return __builtin_fabsl(c) < __builtin_fabsl(d);
+}
+
+// A NaN is the one value that does not compare equal to itself.
+inline bool both_nan(quotient q) { return q.x != q.x && q.y != q.y; }
+
+// The result travels as the 64-bit value whose low half the i386 System V
+// convention returns in EAX and high half in EDX, which is exactly where a
+// float _Complex result goes: the real part's bits, then the imaginary
+// part's.  Returned as a complex value, g++ 12 routes the pair through a
+// callee-saved register and saves and restores it on every call.
+using delivered = unsigned long long;
+
+struct parts {
+  float x, y;
+};
+
+// One rounding of each part to binary32.
+inline delivered deliver(quotient q) {
+  const parts result{static_cast<float>(q.x), static_cast<float>(q.y)};
+  return __builtin_bit_cast(delivered, result);
 }
 
 // The recovery step classifies by comparison, so that +0 and -0 are both zero
@@ -78,9 +97,10 @@ inline extended unit_if_infinite(float v) {
 // nothing else, so that the ordinary path reaches it by a plain jump, with no
 // frame, GOT pointer or constant of its own; the NaN quotient is recomputed
 // here, by the same arithmetic, for the case that keeps it.
-[[gnu::cold, gnu::noinline]] complex_float recover(float a, float b, float c,
-                                                   float d) {
-  quotient q = smith(a, b, c, d);
+[[gnu::cold, gnu::noinline]] delivered recover(float a, float b, float c,
+                                               float d) {
+  quotient q =
+      divides_by_d(c, d) ? formula_a(a, b, c, d) : formula_b(a, b, c, d);
   if (is_zero(c) && is_zero(d) && (!is_nan(a) || !is_nan(b))) {
     // Case 1: a zero divisor.  The infinity takes the sign of c alone.
     const extended k = with_sign_of(__builtin_inff(), c);
@@ -105,14 +125,23 @@ inline extended unit_if_infinite(float v) {
 } // namespace
 
 // g++ predeclares __divsc3 for its own complex division, with default
-// visibility, and ignores a visibility attribute on a redeclaration.  The
-// definition therefore has a C++ name of its own and takes the symbol name
-// from an asm label.
-extern "C" [[gnu::visibility("hidden")]] complex_float
+// visibility and a complex result, and ignores a visibility attribute on a
+// redeclaration.  The definition therefore has a C++ name of its own and
+// takes the symbol name from an asm label.
+extern "C" [[gnu::visibility("hidden")]] delivered
 divsc3(float a, float b, float c, float d) __asm__("__divsc3");
 
-complex_float divsc3(float a, float b, float c, float d) {
-  const quotient q = smith(a, b, c, d);
-  if (is_nan(q.x) && is_nan(q.y)) return recover(a, b, c, d);
+// Each formula has a NaN test and a delivery of its own: a shared tail costs
+// a jump and register-stack exchanges on every call.
+delivered divsc3(float a, float b, float c, float d) {
+  if (divides_by_d(c, d)) {
+    const quotient q = formula_a(a, b, c, d);
+    if (both_nan(q)) [[unlikely]]
+      return recover(a, b, c, d);
+    return deliver(q);
+  }
+  const quotient q = formula_b(a, b, c, d);
+  if (both_nan(q)) [[unlikely]]
+    return recover(a, b, c, d);
   return deliver(q);
 }

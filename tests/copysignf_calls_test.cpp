@@ -24,7 +24,8 @@ extern "C" float copysignf(float magnitude, float sign) noexcept {
   copysignf_calls = copysignf_calls + 1;
   using divsc3_test::bits;
   using divsc3_test::from_bits;
-  return from_bits((bits(magnitude) & 0x7fffffffu) | (bits(sign) & 0x80000000u));
+  return from_bits((bits(magnitude) & 0x7fffffffu) |
+                   (bits(sign) & 0x80000000u));
 }
 
 namespace divsc3_test {

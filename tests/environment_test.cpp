@@ -54,10 +54,14 @@ constexpr std::uint32_t seed = 20261222;
 
 operands draw(operand_generator &generate, long i) {
   switch (i % 4) {
-  case 0: return generate.raw_bits();
-  case 1: return generate.uniform_exponents();
-  case 2: return generate.near_range_limits();
-  default: return generate.subnormal_divisors();
+  case 0:
+    return generate.raw_bits();
+  case 1:
+    return generate.uniform_exponents();
+  case 2:
+    return generate.near_range_limits();
+  default:
+    return generate.subnormal_divisors();
   }
 }
 
@@ -94,8 +98,7 @@ TEST(Environment, EveryCallLeavesTheCallersEnvironmentAsItWas) {
         ASSERT_EQ(before, after & before)
             << "raised flags " << hex(before) << " became " << hex(after) << " "
             << where();
-        ASSERT_EQ(0xffff, state.tag)
-            << "x87 registers left in use " << where();
+        ASSERT_EQ(0xffff, state.tag) << "x87 registers left in use " << where();
         ASSERT_EQ(sse, mxcsr()) << "MXCSR changed " << where();
       }
     }
@@ -109,11 +112,13 @@ TEST(Environment, AFourByteAlignedStackGivesTheSameResults) {
     const operands o = draw(generate, i);
     const complex_float expected = __divsc3(o.a, o.b, o.c, o.d);
     for (const int offset : {4, 8, 12}) {
-      const complex_float q = call_with_stack_offset(offset, o.a, o.b, o.c, o.d);
-      ASSERT_TRUE(same_quotient(bits(__real__ expected), bits(__imag__ expected), q))
+      const complex_float q =
+          call_with_stack_offset(offset, o.a, o.b, o.c, o.d);
+      ASSERT_TRUE(
+          same_quotient(bits(__real__ expected), bits(__imag__ expected), q))
           << "stack " << offset << " bytes off a 16-byte boundary, for ("
-          << describe(o.a) << " + " << describe(o.b) << "i) / (" << describe(o.c)
-          << " + " << describe(o.d) << "i)";
+          << describe(o.a) << " + " << describe(o.b) << "i) / ("
+          << describe(o.c) << " + " << describe(o.d) << "i)";
     }
   }
 }

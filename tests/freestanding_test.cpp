@@ -44,9 +44,8 @@ constexpr rounding modes[] = {rounding::nearest, rounding::downward,
 }
 
 TEST(Freestanding, SameResultsOnEverySpecialValueCombination) {
-  const float values[] = {0.0f,  -0.0f,    1.0f,     -1.0f,      0x1p-149f,
-                          FLT_MAX, INFINITY, -INFINITY, NAN,    -NAN,
-                          3.0f,  -0.5f};
+  const float values[] = {0.0f,     -0.0f,     1.0f, -1.0f, 0x1p-149f, FLT_MAX,
+                          INFINITY, -INFINITY, NAN,  -NAN,  3.0f,      -0.5f};
   for (rounding mode : modes) {
     const x87_environment environment(mode, 64);
     for (float a : values)

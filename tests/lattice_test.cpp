@@ -63,10 +63,14 @@ INSTANTIATE_TEST_SUITE_P(AllRoundingModes, Lattice,
                          ::testing::ValuesIn(all_rounding_modes),
                          [](const auto &info) {
                            switch (info.param) {
-                           case rounding::nearest: return "nearest";
-                           case rounding::downward: return "downward";
-                           case rounding::upward: return "upward";
-                           case rounding::toward_zero: return "toward_zero";
+                           case rounding::nearest:
+                             return "nearest";
+                           case rounding::downward:
+                             return "downward";
+                           case rounding::upward:
+                             return "upward";
+                           case rounding::toward_zero:
+                             return "toward_zero";
                            }
                            return "unknown";
                          });

@@ -35,10 +35,10 @@ bool same_part(float expected, float actual) {
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << identity << " fails for (" << describe(o.a) << " + "
-         << describe(o.b) << "i) / (" << describe(o.c) << " + "
-         << describe(o.d) << "i): expected " << describe(x) << " + "
-         << describe(y) << "i, got " << describe(__real__ q) << " + "
-         << describe(__imag__ q) << "i (seed " << seed << ")";
+         << describe(o.b) << "i) / (" << describe(o.c) << " + " << describe(o.d)
+         << "i): expected " << describe(x) << " + " << describe(y) << "i, got "
+         << describe(__real__ q) << " + " << describe(__imag__ q) << "i (seed "
+         << seed << ")";
 }
 
 operands draw(operand_generator &generate, long i) {
@@ -94,7 +94,8 @@ TEST(Metamorphic, ScalingTheDividendScalesTheQuotient) {
     const float parts[] = {__real__ q, __imag__ q, __real__ scaled,
                            __imag__ scaled};
     bool usable = true;
-    for (float p : parts) usable = usable && normal_or_zero(p);
+    for (float p : parts)
+      usable = usable && normal_or_zero(p);
     if (!usable || (__real__ q == 0) != (__real__ scaled == 0) ||
         (__imag__ q == 0) != (__imag__ scaled == 0))
       continue;

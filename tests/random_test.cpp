@@ -55,7 +55,8 @@ TEST_P(Random, MatchesTheModelInEveryEnvironment) {
   const distribution &dist = GetParam();
   const long cases = setting("DIVSC3_RANDOM_CASES", 150000);
   const long threads = setting("DIVSC3_THREADS", 1);
-  const auto seed = static_cast<std::uint32_t>(setting("DIVSC3_SEED", 20261222));
+  const auto seed =
+      static_cast<std::uint32_t>(setting("DIVSC3_SEED", 20261222));
   std::atomic<long> mismatches{0};
   std::mutex report;
 
@@ -75,9 +76,11 @@ TEST_P(Random, MatchesTheModelInEveryEnvironment) {
     }
   };
   std::vector<std::thread> pool;
-  for (long t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  for (long t = 1; t < threads; ++t)
+    pool.emplace_back(work, t);
   work(0);
-  for (auto &t : pool) t.join();
+  for (auto &t : pool)
+    t.join();
 
   std::cout << "random " << dist.name << ": seed " << seed << ", " << cases
             << " cases on " << threads << " thread(s), " << mismatches

@@ -74,7 +74,8 @@ TEST(Threads, ConcurrentCallersGetTheSingleThreadedResults) {
       mismatches += wrong;
       calls += passes * operand_sets;
     });
-  for (auto &t : pool) t.join();
+  for (auto &t : pool)
+    t.join();
   std::cout << "threads: seed " << seed << ", " << threads << " threads, "
             << calls << " calls, " << mismatches << " mismatches\n";
   EXPECT_EQ(0, mismatches.load());

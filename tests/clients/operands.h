@@ -27,13 +27,15 @@ static const float client_operands[][4] = {
     {0, 0, 0, 0},
 };
 
-enum { client_operand_count = sizeof client_operands / sizeof client_operands[0] };
+enum {
+  client_operand_count = sizeof client_operands / sizeof client_operands[0]
+};
 
 /* One line per division: the operands' bits and the quotient's, with any NaN
    part written as "nan" since only NaN-ness is compared. */
 static void print_quotient(const float *operands, float x, float y) {
-  const float parts[6] = {operands[0], operands[1], operands[2], operands[3],
-                          x, y};
+  const float parts[6] = {operands[0], operands[1], operands[2],
+                          operands[3], x,           y};
   for (int i = 0; i < 6; ++i) {
     uint32_t u;
     memcpy(&u, &parts[i], sizeof u);

@@ -10,10 +10,14 @@ constexpr std::uint32_t sign_bit = 0x80000000u;
 
 mpfr_rnd_t mpfr_mode(rounding mode) {
   switch (mode) {
-  case rounding::downward: return MPFR_RNDD;
-  case rounding::upward: return MPFR_RNDU;
-  case rounding::toward_zero: return MPFR_RNDZ;
-  case rounding::nearest: break;
+  case rounding::downward:
+    return MPFR_RNDD;
+  case rounding::upward:
+    return MPFR_RNDU;
+  case rounding::toward_zero:
+    return MPFR_RNDZ;
+  case rounding::nearest:
+    break;
   }
   return MPFR_RNDN;
 }
@@ -31,10 +35,14 @@ void use_extended_range() {
 
 const char *name(rounding mode) {
   switch (mode) {
-  case rounding::nearest: return "to nearest";
-  case rounding::downward: return "downward";
-  case rounding::upward: return "upward";
-  case rounding::toward_zero: return "toward zero";
+  case rounding::nearest:
+    return "to nearest";
+  case rounding::downward:
+    return "downward";
+  case rounding::upward:
+    return "upward";
+  case rounding::toward_zero:
+    return "toward zero";
   }
   return "?";
 }
@@ -43,11 +51,16 @@ const char *name(formula f) { return f == formula::a ? "A" : "B"; }
 
 const char *name(recovery r) {
   switch (r) {
-  case recovery::none: return "none";
-  case recovery::zero_divisor: return "case 1 (zero divisor)";
-  case recovery::infinite_dividend: return "case 2 (infinite dividend)";
-  case recovery::infinite_divisor: return "case 3 (infinite divisor)";
-  case recovery::stays_nan: return "no case applies (stays NaN)";
+  case recovery::none:
+    return "none";
+  case recovery::zero_divisor:
+    return "case 1 (zero divisor)";
+  case recovery::infinite_dividend:
+    return "case 2 (infinite dividend)";
+  case recovery::infinite_divisor:
+    return "case 3 (infinite divisor)";
+  case recovery::stays_nan:
+    return "no case applies (stays NaN)";
   }
   return "?";
 }
@@ -148,8 +161,8 @@ result model::divide(std::uint32_t a, std::uint32_t b, std::uint32_t c,
   from_binary32(d_, d);
 
   result r{};
-  const bool choose_a = !mpfr_nan_p(c_) && !mpfr_nan_p(d_) &&
-                        mpfr_cmpabs(c_, d_) < 0;
+  const bool choose_a =
+      !mpfr_nan_p(c_) && !mpfr_nan_p(d_) && mpfr_cmpabs(c_, d_) < 0;
   if (choose_a) {
     r.formula = formula::a;
     mpfr_div(ratio_, c_, d_, rnd);

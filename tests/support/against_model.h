@@ -35,9 +35,8 @@ public:
       models_[i] = std::make_unique<divsc3_model::model>(all_precisions[i]);
   }
 
-  ::testing::AssertionResult check(const operands &o,
-                                   divsc3_model::rounding mode,
-                                   int precision = 64) {
+  ::testing::AssertionResult
+  check(const operands &o, divsc3_model::rounding mode, int precision = 64) {
     complex_float q;
     {
       const x87_environment environment(mode, precision);
@@ -50,8 +49,8 @@ public:
         same_binary32(r.y, bits(__imag__ q)))
       return ::testing::AssertionSuccess();
     std::ostringstream s;
-    s << "mismatch for (" << describe(o.a) << " + " << describe(o.b)
-      << "i) / (" << describe(o.c) << " + " << describe(o.d) << "i)\n"
+    s << "mismatch for (" << describe(o.a) << " + " << describe(o.b) << "i) / ("
+      << describe(o.c) << " + " << describe(o.d) << "i)\n"
       << "  rounding " << divsc3_model::name(mode) << ", precision "
       << precision << " bits\n"
       << "  routine: " << describe(bits(__real__ q)) << " + "

@@ -47,9 +47,9 @@ inline std::string describe(std::uint32_t u) {
 
 inline std::string describe(float v) { return describe(bits(v)); }
 
-inline ::testing::AssertionResult
-same_quotient(std::uint32_t expected_x, std::uint32_t expected_y,
-              complex_float actual) {
+inline ::testing::AssertionResult same_quotient(std::uint32_t expected_x,
+                                                std::uint32_t expected_y,
+                                                complex_float actual) {
   const std::uint32_t x = bits(__real__ actual);
   const std::uint32_t y = bits(__imag__ actual);
   if (same_binary32(expected_x, x) && same_binary32(expected_y, y))
@@ -59,9 +59,8 @@ same_quotient(std::uint32_t expected_x, std::uint32_t expected_y,
          << "i, got " << describe(x) << " + " << describe(y) << "i";
 }
 
-inline ::testing::AssertionResult same_quotient(float expected_x,
-                                                float expected_y,
-                                                complex_float actual) {
+inline ::testing::AssertionResult
+same_quotient(float expected_x, float expected_y, complex_float actual) {
   return same_quotient(bits(expected_x), bits(expected_y), actual);
 }
 

@@ -41,7 +41,8 @@ public:
   // b close to -a c / d, so that a c + b d cancels: the real part of the
   // quotient is small and only its correct rounding is right.
   operands cancelling() {
-    const float a = spread(107, 147), c = spread(107, 147), d = spread(107, 147);
+    const float a = spread(107, 147), c = spread(107, 147),
+                d = spread(107, 147);
     const float b = static_cast<float>(-static_cast<double>(a) * c / d);
     const std::uint32_t nudged =
         bits(b) + static_cast<std::uint32_t>(below(5)) - 2;
@@ -55,7 +56,8 @@ public:
     const int divisor_exponent = static_cast<int>(below(21)) - 10;
     const int quotient_exponent = below(2) ? 124 + static_cast<int>(below(6))
                                            : -154 + static_cast<int>(below(31));
-    const float c = scaled(divisor_exponent), d = scaled(divisor_exponent - static_cast<int>(below(3)));
+    const float c = scaled(divisor_exponent),
+                d = scaled(divisor_exponent - static_cast<int>(below(3)));
     const float a = scaled(divisor_exponent + quotient_exponent);
     const float b = below(2) ? scaled(divisor_exponent + quotient_exponent -
                                       static_cast<int>(below(30)))
@@ -76,9 +78,7 @@ private:
     return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_);
   }
   float any() { return from_bits(random_()); }
-  float signed_(float magnitude) {
-    return below(2) ? -magnitude : magnitude;
-  }
+  float signed_(float magnitude) { return below(2) ? -magnitude : magnitude; }
   // A random sign and significand with a biased exponent in [low, high].
   float spread(std::uint32_t low, std::uint32_t high) {
     const std::uint32_t exponent =

@@ -63,14 +63,22 @@ public:
       : saved_(x87_control_word()) {
     std::uint16_t rc = 0;
     switch (mode) {
-    case divsc3_model::rounding::nearest: rc = 0; break;
-    case divsc3_model::rounding::downward: rc = 1; break;
-    case divsc3_model::rounding::upward: rc = 2; break;
-    case divsc3_model::rounding::toward_zero: rc = 3; break;
+    case divsc3_model::rounding::nearest:
+      rc = 0;
+      break;
+    case divsc3_model::rounding::downward:
+      rc = 1;
+      break;
+    case divsc3_model::rounding::upward:
+      rc = 2;
+      break;
+    case divsc3_model::rounding::toward_zero:
+      rc = 3;
+      break;
     }
     const std::uint16_t pc = precision == 24 ? 0 : precision == 53 ? 2 : 3;
-    set_x87_control_word(static_cast<std::uint16_t>(
-        (saved_ & ~0x0f00u) | (rc << 10) | (pc << 8)));
+    set_x87_control_word(static_cast<std::uint16_t>((saved_ & ~0x0f00u) |
+                                                    (rc << 10) | (pc << 8)));
   }
   ~x87_environment() { set_x87_control_word(saved_); }
   x87_environment(const x87_environment &) = delete;
