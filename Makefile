@@ -12,7 +12,7 @@ SEED ?= $(shell date +%s)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake \
             -DDIVSC3_FREESTANDING=$(FREESTANDING)
 
-.PHONY: all test fuzz soak install clean
+.PHONY: all test bench fuzz soak install clean
 
 all:
 	tools/install-deps.sh build
@@ -25,6 +25,17 @@ test:
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Latency and throughput against the floor and the alternatives, the ratios
+# from the same run, then the instruction count of the ordinary path.
+bench:
+	tools/install-deps.sh build bench
+	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls
+	$(BUILD)/divsc3_bench --benchmark_repetitions=9 \
+	    --benchmark_enable_random_interleaving=true \
+	    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+	bench/instruction_count.sh $(BUILD)/ordinary_calls
 
 # The libFuzzer target against the model for SECONDS, keeping its corpus.
 fuzz:
