@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/binary32.h"
+#include "support/quotient_matchers.h"
 
 // volatile: g++ takes copysignf for a pure builtin and would otherwise
 // assume that no call can change the count.

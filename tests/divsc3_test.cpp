@@ -11,6 +11,7 @@
 
 #include "divsc3_model.h"
 #include "support/binary32.h"
+#include "support/quotient_matchers.h"
 #include "support/linked_here.h"
 #include "support/x87_environment.h"
 

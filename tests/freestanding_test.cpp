@@ -14,6 +14,7 @@
 
 #include "divsc3_model.h"
 #include "support/binary32.h"
+#include "support/quotient_matchers.h"
 #include "support/x87_environment.h"
 
 extern "C" __complex__ float __divsc3_freestanding(float, float, float, float);

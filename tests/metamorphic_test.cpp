@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/binary32.h"
+#include "support/quotient_matchers.h"
 #include "support/operand_generators.h"
 
 namespace divsc3_test {

@@ -13,6 +13,7 @@
 
 #include "support/against_model.h"
 #include "support/binary32.h"
+#include "support/quotient_matchers.h"
 #include "support/operand_generators.h"
 #include "support/x87_environment.h"
 

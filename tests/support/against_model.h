@@ -13,6 +13,8 @@
 
 #include "divsc3_model.h"
 #include "support/binary32.h"
+#include "support/operand_generators.h"
+#include "support/quotient_matchers.h"
 #include "support/x87_environment.h"
 
 namespace divsc3_test {
@@ -22,10 +24,6 @@ constexpr divsc3_model::rounding all_rounding_modes[] = {
     divsc3_model::rounding::upward, divsc3_model::rounding::toward_zero};
 
 constexpr int all_precisions[] = {64, 53, 24};
-
-struct operands {
-  float a, b, c, d;
-};
 
 // One model for each precision control; one instance per thread.
 class against_model {

@@ -1,5 +1,6 @@
 // Bit-level views of binary32 values and the comparison every test uses: the
-// same bits, except that any NaN matches any NaN.
+// same bits, except that any NaN matches any NaN.  No test framework here:
+// the accuracy report uses these too.
 #ifndef DIVSC3_TEST_BINARY32_H
 #define DIVSC3_TEST_BINARY32_H
 
@@ -8,11 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace divsc3_test {
-
-using complex_float = __complex__ float;
 
 inline std::uint32_t bits(float v) {
   std::uint32_t u;
@@ -46,23 +43,6 @@ inline std::string describe(std::uint32_t u) {
 }
 
 inline std::string describe(float v) { return describe(bits(v)); }
-
-inline ::testing::AssertionResult same_quotient(std::uint32_t expected_x,
-                                                std::uint32_t expected_y,
-                                                complex_float actual) {
-  const std::uint32_t x = bits(__real__ actual);
-  const std::uint32_t y = bits(__imag__ actual);
-  if (same_binary32(expected_x, x) && same_binary32(expected_y, y))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected " << describe(expected_x) << " + " << describe(expected_y)
-         << "i, got " << describe(x) << " + " << describe(y) << "i";
-}
-
-inline ::testing::AssertionResult
-same_quotient(float expected_x, float expected_y, complex_float actual) {
-  return same_quotient(bits(expected_x), bits(expected_y), actual);
-}
 
 } // namespace divsc3_test
 

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <random>
 
-#include "support/against_model.h"
 #include "support/binary32.h"
 
 namespace divsc3_test {
+
+struct operands {
+  float a, b, c, d;
+};
 
 class operand_generator {
 public:
