@@ -8,11 +8,12 @@ JOBS ?= $(shell nproc)
 N ?= 100000000
 SECONDS ?= 60
 SEED ?= $(shell date +%s)
+CASES ?= 1000000
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake \
             -DDIVSC3_FREESTANDING=$(FREESTANDING)
 
-.PHONY: all test bench fuzz soak install clean
+.PHONY: all test bench accuracy fuzz soak install clean
 
 all:
 	tools/install-deps.sh build
@@ -36,6 +37,17 @@ bench:
 	    --benchmark_enable_random_interleaving=true \
 	    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 	bench/instruction_count.sh $(BUILD)/ordinary_calls
+
+# docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
+# distribution against the correctly rounded quotient, from a fixed seed so
+# that the committed report can be reproduced.
+accuracy:
+	tools/install-deps.sh build accuracy
+	$(CONFIGURE) -DDIVSC3_ACCURACY=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv
+	$(BUILD)/accuracy $(CASES) 20261222 docs/accuracy.md $(BUILD)/accuracy.dat
+	gnuplot -c bench/accuracy.gp $(BUILD)/accuracy.dat docs/accuracy.png
+	@echo "wrote docs/accuracy.md and docs/accuracy.png"
 
 # The libFuzzer target against the model for SECONDS, keeping its corpus.
 fuzz:

@@ -4,7 +4,7 @@
 #   build     the object, the archive and cdiv
 #   test      the test suite (GoogleTest for i386, clang, MPFR for i386, ...)
 #   bench     the benchmarks (Google Benchmark for i386, valgrind)
-#   accuracy  the accuracy report (GNU MPC for i386, gnuplot)
+#   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # Run as root it installs what is missing and says so; run as another user
 # it prints the command to run and fails.
 set -euo pipefail
@@ -22,7 +22,7 @@ for group in "$@"; do
     test) packages+=(make cmake g++ g++-multilib binutils clang libclang-rt-14-dev
                      libgtest-dev:i386 libmpfr-dev:i386 pkgconf valgrind) ;;
     bench) packages+=(libbenchmark-dev:i386 valgrind) ;;
-    accuracy) packages+=(libmpc-dev:i386 libmpfr-dev:i386 gnuplot-nox) ;;
+    accuracy) packages+=(libmpfr-dev:i386 libgmp-dev:i386 gnuplot-nox) ;;
     *) echo "$0: unknown group '$group'" >&2; usage ;;
   esac
 done

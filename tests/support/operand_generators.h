@@ -27,6 +27,18 @@ public:
     return {spread(0, 254), spread(0, 254), spread(0, 254), spread(0, 254)};
   }
 
+  // Every part's exponent in [-8, 8]: the divisions most programs do.
+  operands well_scaled() {
+    return {spread(119, 135), spread(119, 135), spread(119, 135),
+            spread(119, 135)};
+  }
+
+  // Every part's exponent in [-60, 60], independently.
+  operands wide_exponents() {
+    return {spread(67, 187), spread(67, 187), spread(67, 187),
+            spread(67, 187)};
+  }
+
   // |c| = |d| with independent signs: the tie in the formula choice.
   operands equal_magnitudes() {
     const float m = std::fabs(spread(1, 254));
