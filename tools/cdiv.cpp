@@ -1,5 +1,6 @@
 // cdiv: divides two single-precision complex numbers with __divsc3 and shows
-// the quotient, each part in shortest round-trip decimal and as its bits.
+// the quotient, each part in shortest round-trip decimal and as its bits;
+// with --explain, also the path the division took, from the software model.
 
 #include "divsc3.h"
 
@@ -15,11 +16,14 @@
 #include <string>
 #include <string_view>
 
+#include "divsc3_model.h"
+
 namespace {
 
 constexpr int bad_usage = 2;
+constexpr int model_disagrees = 1;
 
-constexpr const char *usage = R"(usage: cdiv A B C D
+constexpr const char *usage = R"(usage: cdiv [--explain] A B C D
        cdiv --help
 
 Divides (A + Bi) by (C + Di) in single precision with __divsc3 and prints
@@ -30,6 +34,13 @@ Divides (A + Bi) by (C + Di) in single precision with __divsc3 and prints
 
 with each part in the shortest decimal that reads back to the same binary32
 value, followed by its bit pattern.
+
+With --explain it also prints the path the division took: which formula and
+why, the working values ratio, denominator, x and y as extended values (hex
+and decimal), whether the recovery step ran and which case, and the reason
+in a line.  These come from a software model of the routine (MPFR, 64-bit
+working precision, rounding to nearest); cdiv checks that the model's
+quotient equals the routine's and says so.
 
 Each operand is one of
   a decimal           1, -2.5, 3e-39, 0.1
@@ -43,8 +54,9 @@ A decimal or hex float that binary32 cannot hold exactly is rounded to
 nearest, and a note on standard error says so.  One whose magnitude rounds
 to infinity or to zero is out of range and refused.
 
-Exit status: 0 on success, 2 on a wrong number of operands or an operand
-that cannot be read or is out of range.
+Exit status: 0 on success, 1 if --explain finds that the model and the
+routine disagree, 2 on a wrong number of operands or an operand that cannot
+be read or is out of range.
 )";
 
 std::uint32_t bits_of(float v) {
@@ -131,6 +143,85 @@ void print_part(const char *name, float v) {
               static_cast<unsigned>(bits_of(v)));
 }
 
+const char *formula_reason(float c, float d, divsc3_model::formula f) {
+  if (f == divsc3_model::formula::a) return "|c| < |d|: divide through by d";
+  if (std::isnan(c) || std::isnan(d))
+    return "c or d is a NaN: divide through by c";
+  if (std::fabs(c) == std::fabs(d))
+    return "|c| = |d|: a tie divides through by c";
+  return "|c| > |d|: divide through by c";
+}
+
+const char *recovery_reason(divsc3_model::recovery r, float x, float y) {
+  switch (r) {
+  case divsc3_model::recovery::none:
+    return std::isnan(x) || std::isnan(y)
+               ? "only one part is NaN: the quotient is delivered as computed"
+               : "an ordinary quotient: each part is rounded once to binary32";
+  case divsc3_model::recovery::zero_divisor:
+    return "divisor is zero: the quotient is infinite, with the sign of c";
+  case divsc3_model::recovery::infinite_dividend:
+    return "dividend is infinite and divisor finite: the quotient is infinite, "
+           "in the direction of the dividend's infinite parts";
+  case divsc3_model::recovery::infinite_divisor:
+    return "divisor is infinite and dividend finite: the quotient is a zero, "
+           "signed by the direction of the divisor's infinite parts";
+  case divsc3_model::recovery::stays_nan:
+    return "both parts are NaN and no recovery case applies: the quotient "
+           "stays NaN";
+  }
+  return "";
+}
+
+bool same_part(std::uint32_t model, float routine) {
+  const bool model_nan = (model & 0x7fffffffu) > 0x7f800000u;
+  return model_nan ? std::isnan(routine) : model == bits_of(routine);
+}
+
+// The path from the model, and whether its quotient is the routine's.
+bool explain(const float parts[4], float x, float y) {
+  divsc3_model::model model;
+  const divsc3_model::result r =
+      model.divide(bits_of(parts[0]), bits_of(parts[1]), bits_of(parts[2]),
+                   bits_of(parts[3]));
+  const bool a = r.formula == divsc3_model::formula::a;
+  std::printf("\npath (software model: 64-bit working precision, rounding "
+              "to nearest)\n");
+  std::printf("  formula %s, since %s\n", divsc3_model::name(r.formula),
+              formula_reason(parts[2], parts[3], r.formula));
+  std::printf("  ratio       = %-29s = %s\n", a ? "c / d" : "d / c",
+              model.ratio().c_str());
+  std::printf("  denominator = %-29s = %s\n",
+              a ? "c * ratio + d" : "d * ratio + c",
+              model.denominator().c_str());
+  std::printf("  x           = %-29s = %s\n",
+              a ? "(a * ratio + b) / denominator"
+                : "(b * ratio + a) / denominator",
+              model.x().c_str());
+  std::printf("  y           = %-29s = %s\n",
+              a ? "(b * ratio - a) / denominator"
+                : "(b - a * ratio) / denominator",
+              model.y().c_str());
+  if (r.recovery == divsc3_model::recovery::none) {
+    std::printf("  recovery: not run\n");
+  } else {
+    std::printf("  recovery: both parts are NaN; %s\n",
+                divsc3_model::name(r.recovery));
+    if (r.recovery != divsc3_model::recovery::stays_nan) {
+      std::printf("  x becomes %s\n", model.delivered_x().c_str());
+      std::printf("  y becomes %s\n", model.delivered_y().c_str());
+    }
+  }
+  std::printf("  reason: %s\n", recovery_reason(r.recovery, x, y));
+  const bool same = same_part(r.x, x) && same_part(r.y, y);
+  std::printf("  model's quotient: %s (bits 0x%08x, 0x%08x): %s\n",
+              complex_text(float_of(r.x), float_of(r.y)).c_str(),
+              static_cast<unsigned>(r.x), static_cast<unsigned>(r.y),
+              same ? "equals __divsc3's result"
+                   : "DIFFERS from __divsc3's result");
+  return same;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -138,18 +229,21 @@ int main(int argc, char **argv) {
     std::fputs(usage, stdout);
     return 0;
   }
-  if (argc != 5) {
-    std::fprintf(stderr, "cdiv: expected 4 operands A B C D, got %d\n%s",
-                 argc - 1, "Try 'cdiv --help'.\n");
+  const bool explaining = argc > 1 && std::strcmp(argv[1], "--explain") == 0;
+  char **operands = argv + 1 + explaining;
+  const int count = argc - 1 - explaining;
+  if (count != 4) {
+    std::fprintf(stderr, "cdiv: expected 4 operands A B C D, got %d\n%s", count,
+                 "Try 'cdiv --help'.\n");
     return bad_usage;
   }
 
   static const char *const names[] = {"A", "B", "C", "D"};
   float parts[4];
   for (int i = 0; i < 4; ++i) {
-    const operand o = parse(argv[i + 1]);
+    const operand o = parse(operands[i]);
     if (!o.error.empty()) {
-      std::fprintf(stderr, "cdiv: operand %s '%s': %s\n", names[i], argv[i + 1],
+      std::fprintf(stderr, "cdiv: operand %s '%s': %s\n", names[i], operands[i],
                    o.error.c_str());
       return bad_usage;
     }
@@ -157,7 +251,7 @@ int main(int argc, char **argv) {
       std::fprintf(stderr,
                    "cdiv: note: operand %s '%s' is not exact in binary32; "
                    "rounded to nearest: %s (bits 0x%08x)\n",
-                   names[i], argv[i + 1], shortest(o.value).c_str(),
+                   names[i], operands[i], shortest(o.value).c_str(),
                    static_cast<unsigned>(bits_of(o.value)));
     parts[i] = o.value;
   }
@@ -171,5 +265,6 @@ int main(int argc, char **argv) {
               complex_text(x, y).c_str());
   print_part("real", x);
   print_part("imag", y);
+  if (explaining && !explain(parts, x, y)) return model_disagrees;
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # install-deps.sh GROUP...: installs, from Debian with i386 multiarch, the
 # packages that the named groups need, and only those that are missing.
-#   build     the object, the archive and cdiv
+#   build     the object, the archive and cdiv (MPFR for i386: the model
+#             behind cdiv --explain)
 #   test      the test suite (GoogleTest for i386, clang, MPFR for i386, ...)
 #   bench     the benchmarks (Google Benchmark for i386, valgrind)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
@@ -18,7 +19,7 @@ usage() {
 packages=()
 for group in "$@"; do
   case "$group" in
-    build) packages+=(make cmake g++ g++-multilib binutils) ;;
+    build) packages+=(make cmake g++ g++-multilib binutils libmpfr-dev:i386) ;;
     test) packages+=(make cmake g++ g++-multilib binutils clang libclang-rt-14-dev
                      libgtest-dev:i386 libmpfr-dev:i386 pkgconf valgrind) ;;
     bench) packages+=(libbenchmark-dev:i386 valgrind) ;;

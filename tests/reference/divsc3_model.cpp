@@ -129,14 +129,14 @@ std::uint32_t to_binary32(const mpfr_t v, rounding mode) {
 model::model(int precision) : precision_(precision) {
   if (precision != 64 && precision != 53 && precision != 24)
     throw std::invalid_argument("x87 precision must be 64, 53 or 24 bits");
-  for (mpfr_ptr v : {a_, b_, c_, d_, ratio_, denominator_, x_, y_, t_, u_,
-                     unit_[0], unit_[1]})
+  for (mpfr_ptr v : {a_, b_, c_, d_, ratio_, denominator_, x_, y_, rx_, ry_, t_,
+                     u_, unit_[0], unit_[1]})
     mpfr_init2(v, precision);
 }
 
 model::~model() {
-  for (mpfr_ptr v : {a_, b_, c_, d_, ratio_, denominator_, x_, y_, t_, u_,
-                     unit_[0], unit_[1]})
+  for (mpfr_ptr v : {a_, b_, c_, d_, ratio_, denominator_, x_, y_, rx_, ry_, t_,
+                     u_, unit_[0], unit_[1]})
     mpfr_clear(v);
 }
 
@@ -188,6 +188,8 @@ result model::divide(std::uint32_t a, std::uint32_t b, std::uint32_t c,
   }
 
   r.recovery = recovery::none;
+  mpfr_set(rx_, x_, MPFR_RNDN); // exact: same precision
+  mpfr_set(ry_, y_, MPFR_RNDN);
   if (mpfr_nan_p(x_) && mpfr_nan_p(y_)) {
     // 1 or 0, with the sign bit of the operand as stored: what the routine
     // gets from copysignf.
@@ -204,41 +206,41 @@ result model::divide(std::uint32_t a, std::uint32_t b, std::uint32_t c,
         (!mpfr_nan_p(a_) || !mpfr_nan_p(b_))) {
       r.recovery = recovery::zero_divisor;
       mpfr_set_inf(u_, negative(c) ? -1 : 1);
-      mpfr_mul(x_, u_, a_, rnd);
-      mpfr_mul(y_, u_, b_, rnd);
+      mpfr_mul(rx_, u_, a_, rnd);
+      mpfr_mul(ry_, u_, b_, rnd);
     } else if ((a_inf || b_inf) && mpfr_number_p(c_) && mpfr_number_p(d_)) {
       r.recovery = recovery::infinite_dividend;
       unit_if_infinite(unit_[0], a_, a);
       unit_if_infinite(unit_[1], b_, b);
       mpfr_set_inf(u_, 1);
       mpfr_mul(t_, unit_[0], c_, rnd); // x = inf * (a c + b d)
-      mpfr_mul(x_, unit_[1], d_, rnd);
-      mpfr_add(t_, t_, x_, rnd);
-      mpfr_mul(x_, u_, t_, rnd);
+      mpfr_mul(rx_, unit_[1], d_, rnd);
+      mpfr_add(t_, t_, rx_, rnd);
+      mpfr_mul(rx_, u_, t_, rnd);
       mpfr_mul(t_, unit_[1], c_, rnd); // y = inf * (b c - a d)
-      mpfr_mul(y_, unit_[0], d_, rnd);
-      mpfr_sub(t_, t_, y_, rnd);
-      mpfr_mul(y_, u_, t_, rnd);
+      mpfr_mul(ry_, unit_[0], d_, rnd);
+      mpfr_sub(t_, t_, ry_, rnd);
+      mpfr_mul(ry_, u_, t_, rnd);
     } else if ((c_inf || d_inf) && mpfr_number_p(a_) && mpfr_number_p(b_)) {
       r.recovery = recovery::infinite_divisor;
       unit_if_infinite(unit_[0], c_, c);
       unit_if_infinite(unit_[1], d_, d);
       mpfr_set_zero(u_, 1);
       mpfr_mul(t_, a_, unit_[0], rnd); // x = 0 * (a c + b d)
-      mpfr_mul(x_, b_, unit_[1], rnd);
-      mpfr_add(t_, t_, x_, rnd);
-      mpfr_mul(x_, u_, t_, rnd);
+      mpfr_mul(rx_, b_, unit_[1], rnd);
+      mpfr_add(t_, t_, rx_, rnd);
+      mpfr_mul(rx_, u_, t_, rnd);
       mpfr_mul(t_, b_, unit_[0], rnd); // y = 0 * (b c - a d)
-      mpfr_mul(y_, a_, unit_[1], rnd);
-      mpfr_sub(t_, t_, y_, rnd);
-      mpfr_mul(y_, u_, t_, rnd);
+      mpfr_mul(ry_, a_, unit_[1], rnd);
+      mpfr_sub(t_, t_, ry_, rnd);
+      mpfr_mul(ry_, u_, t_, rnd);
     } else {
       r.recovery = recovery::stays_nan;
     }
   }
 
-  r.x = to_binary32(x_, mode);
-  r.y = to_binary32(y_, mode);
+  r.x = to_binary32(rx_, mode);
+  r.y = to_binary32(ry_, mode);
   return r;
 }
 

@@ -53,16 +53,21 @@ public:
                 std::uint32_t d, rounding mode = rounding::nearest);
 
   // After divide(): the working values, as extended hex floats and decimals.
+  // x and y are Smith's quotient; delivered_x and delivered_y what delivery
+  // rounds, the same unless the recovery step replaced them.
   std::string ratio() const { return text(ratio_); }
   std::string denominator() const { return text(denominator_); }
   std::string x() const { return text(x_); }
   std::string y() const { return text(y_); }
+  std::string delivered_x() const { return text(rx_); }
+  std::string delivered_y() const { return text(ry_); }
 
 private:
   static std::string text(const mpfr_t v);
 
   int precision_;
-  mpfr_t a_, b_, c_, d_, ratio_, denominator_, x_, y_, t_, u_, unit_[2];
+  mpfr_t a_, b_, c_, d_, ratio_, denominator_, x_, y_, rx_, ry_, t_, u_,
+      unit_[2];
 };
 
 // Rounds v once to binary32 in the given mode, subnormals, overflow and

@@ -57,7 +57,8 @@ public:
       << "  model's path: formula " << divsc3_model::name(r.formula)
       << ", recovery " << divsc3_model::name(r.recovery) << "\n"
       << "    ratio " << m.ratio() << "\n    denominator " << m.denominator()
-      << "\n    x " << m.x() << "\n    y " << m.y();
+      << "\n    x " << m.x() << "\n    y " << m.y() << "\n    delivered x "
+      << m.delivered_x() << "\n    delivered y " << m.delivered_y();
     return ::testing::AssertionFailure() << s.str();
   }
 

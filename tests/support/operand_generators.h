@@ -35,8 +35,7 @@ public:
 
   // Every part's exponent in [-60, 60], independently.
   operands wide_exponents() {
-    return {spread(67, 187), spread(67, 187), spread(67, 187),
-            spread(67, 187)};
+    return {spread(67, 187), spread(67, 187), spread(67, 187), spread(67, 187)};
   }
 
   // |c| = |d| with independent signs: the tie in the formula choice.

@@ -60,7 +60,15 @@ expect 2 "" "cdiv: operand D '1e-50': out of range: too small for binary32, it r
 expect 2 "" "cdiv: operand A 'bits:0x123456789': raw bits must be written bits:0x followed by 1 to 8 hex digits" -- bits:0x123456789 0 1 1
 expect 2 "" "cdiv: operand D 'bits:0xzz': raw bits must be written .*" -- 1 2 3 bits:0xzz
 expect 2 "" "cdiv: operand A '--bogus': not a number" -- --bogus 1 2 3
-expect 0 "usage: cdiv A B C D.*bits:0x7fa00000.*Exit status.*" "" -- --help
+expect 0 "usage: cdiv \[--explain\] A B C D.*--explain.*bits:0x7fa00000.*Exit status.*" "" -- --help
+
+# --explain: the path from the model, checked against the routine.
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  recovery: not run${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals __divsc3's result" "" -- --explain 1 2 3 4
+expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  recovery: both parts are NaN; case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals __divsc3's result" "" -- --explain 1 1 -0 0
+expect 0 ".*  recovery: both parts are NaN; case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals __divsc3's result" "" -- --explain 1 -2 inf -inf
+expect 0 ".*  reason: only one part is NaN: the quotient is delivered as computed${nl}.*" "" -- --explain inf 0 0 1
+expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --explain 1 2 3
+expect 2 "" "cdiv: operand B '--explain': not a number" -- 1 --explain 2 3
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures case(s) failed"
