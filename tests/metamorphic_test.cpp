@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "support/binary32.h"
-#include "support/quotient_matchers.h"
 #include "support/operand_generators.h"
+#include "support/quotient_matchers.h"
 
 namespace divsc3_test {
 namespace {
@@ -42,6 +42,11 @@ bool same_part(float expected, float actual) {
          << seed << ")";
 }
 
+void report(const char *identity, std::uint32_t seed_used) {
+  std::cout << identity << ": seed " << seed_used << ", " << cases
+            << " cases\n";
+}
+
 operands draw(operand_generator &generate, long i) {
   return i % 2 ? generate.raw_bits() : generate.uniform_exponents();
 }
@@ -54,6 +59,7 @@ TEST(Metamorphic, NegatingTheDividendNegatesTheQuotient) {
     ASSERT_TRUE(same(o, "f(-a, -b, c, d) = -f(a, b, c, d)", -__real__ q,
                      -__imag__ q, __divsc3(-o.a, -o.b, o.c, o.d)));
   }
+  report("f(-a, -b, c, d) = -f(a, b, c, d)", seed);
 }
 
 TEST(Metamorphic, TheDividendTimesMinusIGivesTheQuotientTimesMinusI) {
@@ -64,6 +70,7 @@ TEST(Metamorphic, TheDividendTimesMinusIGivesTheQuotientTimesMinusI) {
     ASSERT_TRUE(same(o, "f(b, -a, c, d) = (y, -x)", __imag__ q, -__real__ q,
                      __divsc3(o.b, -o.a, o.c, o.d)));
   }
+  report("f(b, -a, c, d) = (y, -x)", seed + 1);
 }
 
 TEST(Metamorphic, ConjugatingBothConjugatesTheQuotient) {
@@ -74,6 +81,7 @@ TEST(Metamorphic, ConjugatingBothConjugatesTheQuotient) {
     ASSERT_TRUE(same(o, "f(a, -b, c, -d) = (x, -y)", __real__ q, -__imag__ q,
                      __divsc3(o.a, -o.b, o.c, -o.d)));
   }
+  report("f(a, -b, c, -d) = (x, -y)", seed + 2);
 }
 
 // Scaling by 2^k is exact wherever the dividend and every part of both
