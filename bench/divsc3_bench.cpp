@@ -34,12 +34,18 @@ const contender contenders[] = {
     {"cx_fortran_rules", fortran_rules_divide},
 };
 
-// A dependent chain: each quotient is the next dividend.  The divisor's
-// modulus is 1 to within an ulp, so the values stay bounded, and |c| < |d|
-// puts every call on formula A, the floor's.
-void latency(benchmark::State &state, divide f) {
-  const float c = 0.6f, d = 0.8f;
-  float x = 1.0f, y = 0.5f;
+struct operand_set {
+  float a, b, c, d;
+};
+
+// A dependent chain: each quotient is the next dividend.  For ordinary
+// operands the divisor 0.6 + 0.8i has modulus 1 to within an ulp, so the
+// values stay bounded, and |c| < |d| puts every call on formula A, the
+// floor's.  The recovery chains stay in their case: an infinite quotient
+// over a zero divisor is infinite again, and so on.
+void latency(benchmark::State &state, divide f, operand_set start) {
+  const float c = start.c, d = start.d;
+  float x = start.a, y = start.b;
   for (auto _ : state) {
     const complex_float q = f(x, y, c, d);
     x = __real__ q;
@@ -48,10 +54,6 @@ void latency(benchmark::State &state, divide f) {
   benchmark::DoNotOptimize(x + y);
   state.SetItemsProcessed(state.iterations());
 }
-
-struct operand_set {
-  float a, b, c, d;
-};
 
 // Ordinary operands, |c| < |d| throughout, so that every contender computes
 // the same formula.
@@ -146,16 +148,25 @@ int main(int argc, char **argv) {
 
   for (const contender &c : contenders) {
     benchmark::RegisterBenchmark((std::string("latency/") + c.name).c_str(),
-                                 latency, c.f);
+                                 latency, c.f,
+                                 operand_set{1, 0.5f, 0.6f, 0.8f});
     benchmark::RegisterBenchmark((std::string("throughput/") + c.name).c_str(),
                                  throughput, c.f, ordinary);
   }
-  benchmark::RegisterBenchmark("throughput/__divsc3_zero_divisor", throughput,
-                               __divsc3, zero_divisor);
-  benchmark::RegisterBenchmark("throughput/__divsc3_infinite_dividend",
-                               throughput, __divsc3, infinite_dividend);
-  benchmark::RegisterBenchmark("throughput/__divsc3_infinite_divisor",
-                               throughput, __divsc3, infinite_divisor);
+  const struct {
+    const char *name;
+    const std::vector<operand_set> &sets;
+  } recoveries[] = {{"zero_divisor", zero_divisor},
+                    {"infinite_dividend", infinite_dividend},
+                    {"infinite_divisor", infinite_divisor}};
+  for (const auto &r : recoveries) {
+    benchmark::RegisterBenchmark(
+        (std::string("latency/__divsc3_") + r.name).c_str(), latency, __divsc3,
+        r.sets.front());
+    benchmark::RegisterBenchmark(
+        (std::string("throughput/__divsc3_") + r.name).c_str(), throughput,
+        __divsc3, r.sets);
+  }
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
