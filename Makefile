@@ -49,14 +49,15 @@ accuracy:
 	gnuplot -c bench/accuracy.gp $(BUILD)/accuracy.dat docs/accuracy.png
 	@echo "wrote docs/accuracy.md and docs/accuracy.png"
 
-# The libFuzzer target against the model for SECONDS, keeping its corpus.
+# The libFuzzer target against the model for SECONDS on every core, keeping
+# its corpus and each worker's log (fuzz-N.log) in the build folder.
 fuzz:
 	tools/install-deps.sh build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_fuzzer
 	mkdir -p $(BUILD)/fuzz-corpus
-	$(BUILD)/divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
-	    -jobs=$(JOBS) -workers=$(JOBS) $(BUILD)/fuzz-corpus
+	cd $(BUILD) && ./divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
+	    -jobs=$(JOBS) -workers=$(JOBS) fuzz-corpus
 
 # N random cases against the model, spread over the seven distributions and
 # every core, from SEED (by default the time, printed).

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <iostream>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -42,47 +43,63 @@ bool same_part(float expected, float actual) {
          << seed << ")";
 }
 
-void report(const char *identity, std::uint32_t seed_used) {
-  std::cout << identity << ": seed " << seed_used << ", " << cases
-            << " cases\n";
-}
-
 operands draw(operand_generator &generate, long i) {
   return i % 2 ? generate.raw_bits() : generate.uniform_exponents();
 }
 
-TEST(Metamorphic, NegatingTheDividendNegatesTheQuotient) {
-  operand_generator generate(seed);
-  for (long i = 0; i < cases; ++i) {
-    const operands o = draw(generate, i);
-    const complex_float q = __divsc3(o.a, o.b, o.c, o.d);
-    ASSERT_TRUE(same(o, "f(-a, -b, c, d) = -f(a, b, c, d)", -__real__ q,
-                     -__imag__ q, __divsc3(-o.a, -o.b, o.c, o.d)));
-  }
-  report("f(-a, -b, c, d) = -f(a, b, c, d)", seed);
+// An identity f(transformed operands) = transformed f(operands).
+struct symmetry {
+  const char *id, *name;
+  operands (*operands_of)(const operands &);
+  complex_float (*quotient_of)(complex_float);
+};
+
+complex_float make(float x, float y) {
+  complex_float q;
+  __real__ q = x;
+  __imag__ q = y;
+  return q;
 }
 
-TEST(Metamorphic, TheDividendTimesMinusIGivesTheQuotientTimesMinusI) {
-  operand_generator generate(seed + 1);
+const symmetry symmetries[] = {
+    {"negation", "f(-a, -b, c, d) = -f(a, b, c, d)",
+     [](const operands &o) {
+       return operands{-o.a, -o.b, o.c, o.d};
+     },
+     [](complex_float q) { return make(-__real__ q, -__imag__ q); }},
+    {"times_minus_i", "f(b, -a, c, d) = (y, -x)",
+     [](const operands &o) {
+       return operands{o.b, -o.a, o.c, o.d};
+     },
+     [](complex_float q) { return make(__imag__ q, -__real__ q); }},
+    {"conjugation", "f(a, -b, c, -d) = (x, -y)",
+     [](const operands &o) {
+       return operands{o.a, -o.b, o.c, -o.d};
+     },
+     [](complex_float q) { return make(__real__ q, -__imag__ q); }},
+};
+
+class Symmetry : public ::testing::TestWithParam<int> {};
+
+TEST_P(Symmetry, HoldsExactly) {
+  const symmetry &s = symmetries[GetParam()];
+  const std::uint32_t seed_used = seed + static_cast<std::uint32_t>(GetParam());
+  operand_generator generate(seed_used);
   for (long i = 0; i < cases; ++i) {
     const operands o = draw(generate, i);
-    const complex_float q = __divsc3(o.a, o.b, o.c, o.d);
-    ASSERT_TRUE(same(o, "f(b, -a, c, d) = (y, -x)", __imag__ q, -__real__ q,
-                     __divsc3(o.b, -o.a, o.c, o.d)));
+    const complex_float expected = s.quotient_of(__divsc3(o.a, o.b, o.c, o.d));
+    const operands t = s.operands_of(o);
+    ASSERT_TRUE(same(o, s.name, __real__ expected, __imag__ expected,
+                     __divsc3(t.a, t.b, t.c, t.d)));
   }
-  report("f(b, -a, c, d) = (y, -x)", seed + 1);
+  std::cout << s.name << ": seed " << seed_used << ", " << cases << " cases\n";
 }
 
-TEST(Metamorphic, ConjugatingBothConjugatesTheQuotient) {
-  operand_generator generate(seed + 2);
-  for (long i = 0; i < cases; ++i) {
-    const operands o = draw(generate, i);
-    const complex_float q = __divsc3(o.a, o.b, o.c, o.d);
-    ASSERT_TRUE(same(o, "f(a, -b, c, -d) = (x, -y)", __real__ q, -__imag__ q,
-                     __divsc3(o.a, -o.b, o.c, -o.d)));
-  }
-  report("f(a, -b, c, -d) = (x, -y)", seed + 2);
-}
+// Negation, the dividend times -i, and conjugation.
+INSTANTIATE_TEST_SUITE_P(
+    Metamorphic, Symmetry,
+    ::testing::Range(0, static_cast<int>(std::size(symmetries))),
+    [](const auto &info) { return std::string(symmetries[info.param].id); });
 
 // Scaling by 2^k is exact wherever the dividend and every part of both
 // quotients stay normal (or zero): then rounding commutes with the scaling.
