@@ -94,9 +94,10 @@ inline extended unit_if_infinite(float v) {
 }
 
 // Both parts came out NaN.  This takes the caller's four arguments and
-// nothing else, so that the ordinary path reaches it by a plain jump, with no
-// frame, GOT pointer or constant of its own; the NaN quotient is recomputed
-// here, by the same arithmetic, for the case that keeps it.
+// nothing else, so that the ordinary path keeps no value alive for it, and
+// everything that needs the GOT (constants, the copysignf calls) stays here,
+// off the ordinary path.  The NaN quotient is recomputed, by the same
+// arithmetic, for the case that keeps it.
 [[gnu::cold, gnu::noinline]] delivered recover(float a, float b, float c,
                                                float d) {
   quotient q =
