@@ -12,7 +12,7 @@ fi
 compiler=$1 source=$2 object=$3 direct=$4 work=$5
 shift 5
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/link_trace.sh"
+source "$here/../support/checks.sh"
 command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
 mkdir -p "$work"
 

@@ -11,18 +11,12 @@ if [[ $# -ne 3 || ! -d $1 || ! -d $2 ]]; then
 fi
 source_dir=$(cd "$1" && pwd) build_dir=$(cd "$2" && pwd) work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/link_trace.sh"
+source "$here/../support/checks.sh"
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 prefix=$work/prefix
 expected="0x3ee147ae 0x3da3d70a 0x3ee147ae 0x3da3d70a"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 # check_consumer PROGRAM LOG WHAT ORIGIN: the link in LOG took __divsc3 from
 # ORIGIN, and the program divides right.
@@ -87,8 +81,4 @@ else
   fail "pkg-config does not know divsc3"
 fi
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

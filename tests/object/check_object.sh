@@ -13,18 +13,11 @@ if [[ $# -ne 3 ]]; then
 fi
 object=$1 freestanding=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/link_trace.sh"
+source "$here/../support/checks.sh"
 for file in "$object" "$freestanding"; do
   [[ -f $file ]] || { echo "$0: no such object: $file" >&2; exit 2; }
 done
 mkdir -p "$work"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 undefined_symbols() {
   readelf -sW "$1" | awk '$7 == "UND" && $8 != "" { print $8 }' | sort | tr '\n' ' '
@@ -112,8 +105,4 @@ else
   fail "could not link a shared object with -z text -z defs"
 fi
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

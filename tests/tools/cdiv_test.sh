@@ -8,7 +8,7 @@ if [[ $# -ne 1 || ! -x $1 ]]; then
   exit 2
 fi
 cdiv=$1
-failures=0
+source "$(cd "$(dirname "$0")" && pwd)/../support/checks.sh"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
@@ -22,13 +22,12 @@ expect() {
   err=$(cat "$errors")
   if [[ $got -ne $status ]] || ! [[ $out =~ ^${out_pattern}$ ]] ||
       ! [[ $err =~ ^${err_pattern}$ ]]; then
-    echo "FAIL: cdiv $* gave status $got, output:"
+    fail "cdiv $* gave status $got, output:"
     echo "$out"
     echo "and errors:"
     echo "$err"
-    failures=$((failures + 1))
   else
-    echo "ok: cdiv $*"
+    pass "cdiv $*"
   fi
 }
 
@@ -70,8 +69,4 @@ expect 0 ".*  reason: only one part is NaN: the quotient is delivered as compute
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --explain 1 2 3
 expect 2 "" "cdiv: operand B '--explain': not a number" -- 1 --explain 2 3
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures case(s) failed"
-  exit 1
-fi
-echo "all cases passed"
+finish

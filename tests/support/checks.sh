@@ -1,0 +1,29 @@
+# Sourced by the test scripts: a tally of checks, and the link-trace check
+# shared by the scripts that link programs against the object.
+
+failures=0
+
+pass() { echo "ok: $*"; }
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# finish: the summary line, and exit status 1 if any check failed.
+finish() {
+  if [[ $failures -ne 0 ]]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
+
+# took_divsc3_from OBJECT LOG: true if the linker's --trace-symbol=__divsc3
+# output in LOG shows that __divsc3 was defined by OBJECT and by nothing else.
+took_divsc3_from() {
+  local object=$1 log=$2
+  grep -qF ": $object: definition of __divsc3" "$log" &&
+    [[ $(grep -c 'definition of __divsc3' "$log") -eq 1 ]]
+}
