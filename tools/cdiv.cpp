@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "divsc3_model.h"
+#include "support/binary32.h"
 
 namespace {
 
@@ -59,17 +60,9 @@ routine disagree, 2 on a wrong number of operands or an operand that cannot
 be read or is out of range.
 )";
 
-std::uint32_t bits_of(float v) {
-  std::uint32_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
-
-float float_of(std::uint32_t u) {
-  float v;
-  std::memcpy(&v, &u, sizeof v);
-  return v;
-}
+using divsc3_test::bits;
+using divsc3_test::from_bits;
+using divsc3_test::same_binary32;
 
 std::string shortest(float v) {
   char text[64];
@@ -83,25 +76,25 @@ struct operand {
   bool rounded = false;
 };
 
-bool is_raw_bits(std::string_view text, std::uint32_t &bits) {
+bool is_raw_bits(std::string_view text, std::uint32_t &pattern) {
   constexpr std::string_view prefix = "bits:0x";
   if (text.substr(0, prefix.size()) != prefix) return false;
   const std::string_view digits = text.substr(prefix.size());
   if (digits.empty() || digits.size() > 8) return false;
-  const auto [end, ec] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), bits, 16);
+  const auto [end, ec] = std::from_chars(
+      digits.data(), digits.data() + digits.size(), pattern, 16);
   return ec == std::errc{} && end == digits.data() + digits.size();
 }
 
 operand parse(const std::string &text) {
   operand result;
   if (text.rfind("bits:", 0) == 0) {
-    std::uint32_t bits;
-    if (!is_raw_bits(text, bits))
+    std::uint32_t pattern;
+    if (!is_raw_bits(text, pattern))
       result.error =
           "raw bits must be written bits:0x followed by 1 to 8 hex digits";
     else
-      result.value = float_of(bits);
+      result.value = from_bits(pattern);
     return result;
   }
   // strtof reads decimals, hex floats, infinities and NaNs, rounds to nearest
@@ -140,7 +133,7 @@ std::string complex_text(float x, float y) {
 
 void print_part(const char *name, float v) {
   std::printf("%s part: %s (bits 0x%08x)\n", name, shortest(v).c_str(),
-              static_cast<unsigned>(bits_of(v)));
+              static_cast<unsigned>(bits(v)));
 }
 
 const char *formula_reason(float c, float d, divsc3_model::formula f) {
@@ -173,17 +166,11 @@ const char *recovery_reason(divsc3_model::recovery r, float x, float y) {
   return "";
 }
 
-bool same_part(std::uint32_t model, float routine) {
-  const bool model_nan = (model & 0x7fffffffu) > 0x7f800000u;
-  return model_nan ? std::isnan(routine) : model == bits_of(routine);
-}
-
 // The path from the model, and whether its quotient is the routine's.
 bool explain(const float parts[4], float x, float y) {
   divsc3_model::model model;
-  const divsc3_model::result r =
-      model.divide(bits_of(parts[0]), bits_of(parts[1]), bits_of(parts[2]),
-                   bits_of(parts[3]));
+  const divsc3_model::result r = model.divide(bits(parts[0]), bits(parts[1]),
+                                              bits(parts[2]), bits(parts[3]));
   const bool a = r.formula == divsc3_model::formula::a;
   std::printf("\npath (software model: 64-bit working precision, rounding "
               "to nearest)\n");
@@ -213,9 +200,9 @@ bool explain(const float parts[4], float x, float y) {
     }
   }
   std::printf("  reason: %s\n", recovery_reason(r.recovery, x, y));
-  const bool same = same_part(r.x, x) && same_part(r.y, y);
+  const bool same = same_binary32(r.x, bits(x)) && same_binary32(r.y, bits(y));
   std::printf("  model's quotient: %s (bits 0x%08x, 0x%08x): %s\n",
-              complex_text(float_of(r.x), float_of(r.y)).c_str(),
+              complex_text(from_bits(r.x), from_bits(r.y)).c_str(),
               static_cast<unsigned>(r.x), static_cast<unsigned>(r.y),
               same ? "equals __divsc3's result"
                    : "DIFFERS from __divsc3's result");
@@ -252,7 +239,7 @@ int main(int argc, char **argv) {
                    "cdiv: note: operand %s '%s' is not exact in binary32; "
                    "rounded to nearest: %s (bits 0x%08x)\n",
                    names[i], operands[i], shortest(o.value).c_str(),
-                   static_cast<unsigned>(bits_of(o.value)));
+                   static_cast<unsigned>(bits(o.value)));
     parts[i] = o.value;
   }
 
