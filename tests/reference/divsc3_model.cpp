@@ -151,6 +151,18 @@ std::string model::text(const mpfr_t v) {
   return s;
 }
 
+void model::recover_with(mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c,
+                         mpfr_srcptr d, mpfr_rnd_t rnd) {
+  mpfr_mul(t_, a, c, rnd); // x = u (a c + b d)
+  mpfr_mul(rx_, b, d, rnd);
+  mpfr_add(t_, t_, rx_, rnd);
+  mpfr_mul(rx_, u_, t_, rnd);
+  mpfr_mul(t_, b, c, rnd); // y = u (b c - a d)
+  mpfr_mul(ry_, a, d, rnd);
+  mpfr_sub(t_, t_, ry_, rnd);
+  mpfr_mul(ry_, u_, t_, rnd);
+}
+
 result model::divide(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                      std::uint32_t d, rounding mode) {
   use_extended_range();
@@ -213,27 +225,13 @@ result model::divide(std::uint32_t a, std::uint32_t b, std::uint32_t c,
       unit_if_infinite(unit_[0], a_, a);
       unit_if_infinite(unit_[1], b_, b);
       mpfr_set_inf(u_, 1);
-      mpfr_mul(t_, unit_[0], c_, rnd); // x = inf * (a c + b d)
-      mpfr_mul(rx_, unit_[1], d_, rnd);
-      mpfr_add(t_, t_, rx_, rnd);
-      mpfr_mul(rx_, u_, t_, rnd);
-      mpfr_mul(t_, unit_[1], c_, rnd); // y = inf * (b c - a d)
-      mpfr_mul(ry_, unit_[0], d_, rnd);
-      mpfr_sub(t_, t_, ry_, rnd);
-      mpfr_mul(ry_, u_, t_, rnd);
+      recover_with(unit_[0], unit_[1], c_, d_, rnd);
     } else if ((c_inf || d_inf) && mpfr_number_p(a_) && mpfr_number_p(b_)) {
       r.recovery = recovery::infinite_divisor;
       unit_if_infinite(unit_[0], c_, c);
       unit_if_infinite(unit_[1], d_, d);
       mpfr_set_zero(u_, 1);
-      mpfr_mul(t_, a_, unit_[0], rnd); // x = 0 * (a c + b d)
-      mpfr_mul(rx_, b_, unit_[1], rnd);
-      mpfr_add(t_, t_, rx_, rnd);
-      mpfr_mul(rx_, u_, t_, rnd);
-      mpfr_mul(t_, b_, unit_[0], rnd); // y = 0 * (b c - a d)
-      mpfr_mul(ry_, a_, unit_[1], rnd);
-      mpfr_sub(t_, t_, ry_, rnd);
-      mpfr_mul(ry_, u_, t_, rnd);
+      recover_with(a_, b_, unit_[0], unit_[1], rnd);
     } else {
       r.recovery = recovery::stays_nan;
     }

@@ -65,6 +65,11 @@ public:
 private:
   static std::string text(const mpfr_t v);
 
+  // Recovery cases 2 and 3, once the infinite side's parts are units:
+  // delivered x = u (a c + b d) and y = u (b c - a d), u being +inf or +0.
+  void recover_with(mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr d,
+                    mpfr_rnd_t rnd);
+
   int precision_;
   mpfr_t a_, b_, c_, d_, ratio_, denominator_, x_, y_, rx_, ry_, t_, u_,
       unit_[2];
