@@ -109,28 +109,19 @@ public:
     im_d_ = mpq_get_d(im_);
   }
 
-  bool correctly_rounded(const division &q) const {
-    return q.x == x_ && q.y == y_;
-  }
+  struct errors {
+    double componentwise; // the larger part's error, in ulps of that part
+    double normwise;      // in units of 2^-24
+    bool correct;         // both parts correctly rounded
+  };
 
-  // The larger of the two parts' errors, in ulps of the correctly rounded
-  // part.
-  double componentwise_ulps(const division &q) {
-    return std::max(ulps(q.x, re_, x_), ulps(q.y, im_, y_));
-  }
-
-  // |q - exact| / max(|exact|, 2^-126), in units of 2^-24: below the normal
-  // range no binary32 result can do better than an absolute error of about
-  // 2^-150, so the error is taken relative to the smallest normal there.
-  // Where the correctly rounded quotient overflows, the error is 0 for that
-  // infinity and infinite for anything else.
-  double normwise_units(const division &q) {
-    if (std::isinf(x_) || std::isinf(y_))
-      return q.x == x_ && q.y == y_ ? 0 : infinite_error;
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return infinite_error;
-    const double dx = difference(q.x, re_), dy = difference(q.y, im_);
-    const double size = std::max(std::hypot(re_d_, im_d_), 0x1p-126);
-    return std::hypot(dx, dy) / size * 0x1p24;
+  // Each finite part's difference from the exact part is taken once and
+  // serves both measures.
+  errors measure(const division &q) {
+    const double dx = std::isfinite(q.x) ? difference(q.x, re_) : 0;
+    const double dy = std::isfinite(q.y) ? difference(q.y, im_) : 0;
+    return {std::max(ulps(q.x, dx, x_), ulps(q.y, dy, y_)),
+            normwise_units(q, dx, dy), q.x == x_ && q.y == y_};
   }
 
   float x() const { return x_; }
@@ -150,13 +141,28 @@ private:
     return f;
   }
 
+  // |q - exact| / max(|exact|, 2^-126), in units of 2^-24: below the normal
+  // range no binary32 result can do better than an absolute error of about
+  // 2^-150, so the error is taken relative to the smallest normal there.
+  // Where the correctly rounded quotient overflows, the error is 0 for that
+  // infinity and infinite for anything else.
+  double normwise_units(const division &q, double dx, double dy) const {
+    if (std::isinf(x_) || std::isinf(y_))
+      return q.x == x_ && q.y == y_ ? 0 : infinite_error;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return infinite_error;
+    const double size = std::max(std::hypot(re_d_, im_d_), 0x1p-126);
+    return std::hypot(dx, dy) / size * 0x1p24;
+  }
+
   double difference(float computed, const mpq_t exact) {
     mpq_set_d(diff_, computed);
     mpq_sub(diff_, diff_, exact);
     return mpq_get_d(diff_);
   }
 
-  double ulps(float computed, const mpq_t exact, float rounded) {
+  // The error of a part, given its difference from the exact part, in ulps
+  // of the correctly rounded part.
+  static double ulps(float computed, double difference, float rounded) {
     if (std::isnan(computed)) return infinite_error;
     if (std::isinf(rounded) || std::isinf(computed))
       return computed == rounded ? 0 : infinite_error;
@@ -164,7 +170,7 @@ private:
     std::frexp(rounded, &exponent);
     const int ulp_exponent =
         rounded == 0 ? -149 : std::max(exponent, -125) - 24;
-    return std::ldexp(std::fabs(difference(computed, exact)), -ulp_exponent);
+    return std::ldexp(std::fabs(difference), -ulp_exponent);
   }
 
   mpq_t a_, b_, c_, d_, t_, u_, den_, re_, im_, diff_;
@@ -283,10 +289,10 @@ int main(int argc, char **argv) {
           for (int m = 0; m < method_count; ++m) {
             const division q = methods[m].divide(o.a, o.b, o.c, o.d);
             r.computed[m] = q;
-            r.componentwise[m] =
-                static_cast<float>(exact.componentwise_ulps(q));
-            r.normwise[m] = static_cast<float>(exact.normwise_units(q));
-            r.correct[m] = exact.correctly_rounded(q);
+            const exact_quotient::errors e = exact.measure(q);
+            r.componentwise[m] = static_cast<float>(e.componentwise);
+            r.normwise[m] = static_cast<float>(e.normwise);
+            r.correct[m] = e.correct;
           }
         }
       });
