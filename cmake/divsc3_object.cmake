@@ -14,12 +14,16 @@
 #                          sibling call, g++ copies the arguments back into
 #                          their slots and keeps spare copies of them in x87
 #                          registers on the ordinary path
+# -fno-code-hoisting       each formula loads the operands it needs: hoisted
+#                          above the formula choice, the loads fill the
+#                          register stack, and g++ copies the values about
+#                          instead of using them as memory operands
 # -fno-exceptions -fno-rtti -fno-threadsafe-statics
 #                          no C++ run-time support of any kind
 set(DIVSC3_COMPILE_OPTIONS
     -march=i686 -O2 -fPIC -fcf-protection=full -fno-builtin-copysignf
     -ffp-contract=off -frounding-math -fno-optimize-sibling-calls
-    -fno-exceptions -fno-rtti
+    -fno-code-hoisting -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -Wall -Wextra -Werror)
 
 # divsc3_add_object(<target> [FREESTANDING]): the routine as an object

@@ -27,29 +27,47 @@ struct quotient {
 };
 
 // Each operation is one extended operation rounded on its own, in this
-// grouping, and each part is a true division by the denominator.
+// grouping, and each part is a true division by the denominator.  y is
+// formed before x so that x ends on top of the register stack, where the NaN
+// test and the first store of the delivery take it without an exchange.
 inline quotient formula_a(extended a, extended b, extended c, extended d) {
   // Divide through by d.
   const extended ratio = c / d;
   const extended denominator = c * ratio + d;
-  return {(a * ratio + b) / denominator, (b * ratio - a) / denominator};
+  const extended y = (b * ratio - a) / denominator;
+  const extended x = (a * ratio + b) / denominator;
+  return {x, y};
 }
 
 inline quotient formula_b(extended a, extended b, extended c, extended d) {
   // Divide through by c.
   const extended ratio = d / c;
   const extended denominator = d * ratio + c;
-  return {(b * ratio + a) / denominator, (b - a * ratio) / denominator};
+  const extended y = (b - a * ratio) / denominator;
+  const extended x = (b * ratio + a) / denominator;
+  return {x, y};
 }
 
-// Smith's method: formula A only when |c| < |d| strictly; ties and NaNs go
-// to formula B.
-inline bool divides_by_d(extended c, extended d) {
-  return __builtin_fabsl(c) < __builtin_fabsl(d);
+// A binary32 value's bits without the sign.  For values that are not NaNs
+// these order exactly as the magnitudes do, ±0 equal and infinity above
+// every finite value; a NaN's lie above infinity's.
+constexpr unsigned infinity_bits = 0x7f800000u;
+inline unsigned magnitude_bits(float v) {
+  return __builtin_bit_cast(unsigned, v) & 0x7fffffffu;
+}
+
+// Smith's method: formula A only when |c| < |d| strictly and neither is a
+// NaN; ties and NaNs go to formula B.  Compared as integers, the operands
+// are read from memory once for the choice and once more as memory operands
+// of the arithmetic, instead of being held and copied on the register stack.
+// A NaN c is never below d; the second test keeps a NaN d out of formula A.
+inline bool divides_by_d(float c, float d) {
+  return magnitude_bits(c) < magnitude_bits(d) &&
+         magnitude_bits(d) <= infinity_bits;
 }
 
 // A NaN is the one value that does not compare equal to itself.
-inline bool both_nan(quotient q) { return q.x != q.x && q.y != q.y; }
+inline bool is_nan(extended v) { return v != v; }
 
 // The result travels as the 64-bit value whose low half the i386 System V
 // convention returns in EAX and high half in EDX, which is exactly where a
@@ -70,7 +88,6 @@ inline delivered deliver(quotient q) {
 
 // The recovery step classifies by comparison, so that +0 and -0 are both zero
 // and every NaN, whatever its payload, is a NaN.
-inline bool is_nan(extended v) { return v != v; }
 inline bool is_infinite(extended v) { return __builtin_fabsl(v) == infinity; }
 inline bool is_finite(extended v) { return __builtin_fabsl(v) < infinity; }
 inline bool is_zero(extended v) { return v == 0; }
@@ -93,15 +110,17 @@ inline extended unit_if_infinite(float v) {
   return with_sign_of(is_infinite(v) ? 1.0f : 0.0f, v);
 }
 
-// Both parts came out NaN.  This takes the caller's four arguments and
-// nothing else, so that the ordinary path keeps no value alive for it, and
-// everything that needs the GOT (constants, the copysignf calls) stays here,
-// off the ordinary path.  The NaN quotient is recomputed, by the same
-// arithmetic, for the case that keeps it.
+// x came out NaN.  This takes the caller's four arguments and nothing else,
+// so that the ordinary path keeps no value alive for it, and everything that
+// needs the GOT (constants, the copysignf calls) stays here, off the ordinary
+// path.  The quotient is recomputed, by the same arithmetic, for the y test
+// and for the case that keeps it.
 [[gnu::cold, gnu::noinline]] delivered recover(float a, float b, float c,
                                                float d) {
   quotient q =
       divides_by_d(c, d) ? formula_a(a, b, c, d) : formula_b(a, b, c, d);
+  if (!is_nan(q.y))
+    return deliver(q); // only x is NaN: the quotient goes out as it is
   if (is_zero(c) && is_zero(d) && (!is_nan(a) || !is_nan(b))) {
     // Case 1: a zero divisor.  The infinity takes the sign of c alone.
     const extended k = with_sign_of(__builtin_inff(), c);
@@ -133,16 +152,19 @@ extern "C" [[gnu::visibility("hidden")]] delivered
 divsc3(float a, float b, float c, float d) __asm__("__divsc3");
 
 // Each formula has a NaN test and a delivery of its own: a shared tail costs
-// a jump and register-stack exchanges on every call.
+// a jump and register-stack exchanges on every call.  Only x is tested here:
+// it is NaN for no ordinary operands, and the recovery step tests y, so the
+// ordinary path makes one comparison and keeps one layout of the register
+// stack.
 delivered divsc3(float a, float b, float c, float d) {
   if (divides_by_d(c, d)) {
     const quotient q = formula_a(a, b, c, d);
-    if (both_nan(q)) [[unlikely]]
+    if (is_nan(q.x)) [[unlikely]]
       return recover(a, b, c, d);
     return deliver(q);
   }
   const quotient q = formula_b(a, b, c, d);
-  if (both_nan(q)) [[unlikely]]
+  if (is_nan(q.x)) [[unlikely]]
     return recover(a, b, c, d);
   return deliver(q);
 }
