@@ -15,6 +15,12 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.c
 
 .PHONY: all test bench accuracy fuzz soak install clean
 
+# $(call whole_number,VARIABLE): stops make with a clear message unless the
+# variable is a positive whole number written in digits.
+whole_number = @case '$($(1))' in ''|0|*[!0-9]*) \
+    echo "make: $(1) must be a positive whole number in digits, not '$($(1))'" >&2; \
+    exit 2;; esac
+
 all:
 	tools/install-deps.sh build
 	$(CONFIGURE) >/dev/null
@@ -52,6 +58,7 @@ accuracy:
 # The libFuzzer target against the model for SECONDS on every core, keeping
 # its corpus and each worker's log (fuzz-N.log) in the build folder.
 fuzz:
+	$(call whole_number,SECONDS)
 	tools/install-deps.sh build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_fuzzer
@@ -62,6 +69,8 @@ fuzz:
 # N random cases against the model, spread over the seven distributions and
 # every core, from SEED (by default the time, printed).
 soak:
+	$(call whole_number,N)
+	$(call whole_number,SEED)
 	tools/install-deps.sh build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target random_test
