@@ -59,8 +59,9 @@ inline unsigned magnitude_bits(float v) {
 // Smith's method: formula A only when |c| < |d| strictly and neither is a
 // NaN; ties and NaNs go to formula B.  Compared as integers, the operands
 // are read from memory once for the choice and once more as memory operands
-// of the arithmetic, instead of being held and copied on the register stack.
-// A NaN c is never below d; the second test keeps a NaN d out of formula A.
+// of the arithmetic, instead of being held and copied on the register stack,
+// and the choice raises no flag.  A NaN c is below d only when d is a NaN
+// too, and the second test keeps a NaN d out of formula A.
 inline bool divides_by_d(float c, float d) {
   return magnitude_bits(c) < magnitude_bits(d) &&
          magnitude_bits(d) <= infinity_bits;
