@@ -61,7 +61,7 @@ fuzz:
 	$(call whole_number,SECONDS)
 	tools/install-deps.sh build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target divsc3_fuzzer
+	cmake --build $(BUILD) -j $(JOBS) --target fuzzer
 	mkdir -p $(BUILD)/fuzz-corpus
 	cd $(BUILD) && ./divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
 	    -jobs=$(JOBS) -workers=$(JOBS) fuzz-corpus
