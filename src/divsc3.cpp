@@ -96,9 +96,8 @@ inline bool is_zero(extended v) { return v == 0; }
 // |magnitude| with the sign bit of `source` as stored, a NaN's included.
 inline float with_sign_of(float magnitude, float source) {
 #ifdef DIVSC3_FREESTANDING
-  const unsigned m = __builtin_bit_cast(unsigned, magnitude) & 0x7fffffffu;
-  const unsigned s = __builtin_bit_cast(unsigned, source) & 0x80000000u;
-  return __builtin_bit_cast(float, m | s);
+  const unsigned sign = __builtin_bit_cast(unsigned, source) & 0x80000000u;
+  return __builtin_bit_cast(float, magnitude_bits(magnitude) | sign);
 #else
   return copysignf(magnitude, source);
 #endif
