@@ -1,6 +1,11 @@
 # A thin front for CMake.  Each target first installs what it needs and is
 # missing (tools/install-deps.sh), then configures and builds with the i686
-# toolchain file.
+# toolchain file (none on a native i386 host).
+#
+# The compilers are chosen the usual way, CC and CXX (g++ and gcc by
+# default), on the command line or in the environment.  CFLAGS, CXXFLAGS,
+# CPPFLAGS and LDFLAGS reach everything but the routine, whose flags are its
+# own.  A change of compiler or flags configures the build folder afresh.
 BUILD ?= build
 PREFIX ?= /usr/local
 FREESTANDING ?= OFF
@@ -9,9 +14,27 @@ N ?= 100000000
 SECONDS ?= 60
 SEED ?= $(shell date +%s)
 CASES ?= 1000000
+ifeq ($(origin CC),default)
+CC = gcc
+endif
+ifeq ($(origin CXX),default)
+CXX = g++
+endif
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake \
-            -DDIVSC3_FREESTANDING=$(FREESTANDING)
+ifeq ($(shell uname -m),x86_64)
+TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
+endif
+
+# The settings that the build folder was configured with; when they change,
+# CMake starts from a fresh cache, so that it reads the compilers and flags
+# again instead of keeping the first ones it saw.
+SETTINGS = $(CC)|$(CXX)|$(CFLAGS)|$(CXXFLAGS)|$(CPPFLAGS)|$(LDFLAGS)
+CONFIGURE = mkdir -p $(BUILD) && \
+    CC='$(CC)' CXX='$(CXX)' CFLAGS='$(strip $(CPPFLAGS) $(CFLAGS))' \
+    CXXFLAGS='$(strip $(CPPFLAGS) $(CXXFLAGS))' LDFLAGS='$(LDFLAGS)' \
+    cmake $$([ "$$(cat $(BUILD)/.settings 2>/dev/null)" = '$(SETTINGS)' ] || echo --fresh) \
+    -S . -B $(BUILD) $(TOOLCHAIN) -DDIVSC3_FREESTANDING=$(FREESTANDING)
+SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 
 .PHONY: all test bench accuracy fuzz soak install clean
 
@@ -23,13 +46,15 @@ whole_number = @case '$($(1))' in ''|0|*[!0-9]*) \
 
 all:
 	tools/install-deps.sh build
-	$(CONFIGURE) >/dev/null
+	$(CONFIGURE) -DDIVSC3_TOOLS=ON >/dev/null
+	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 cdiv
 	$(BUILD)/cdiv 1 2 3 4
 
 test:
 	tools/install-deps.sh build test
-	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
+	$(CONFIGURE) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null
+	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -38,21 +63,23 @@ test:
 bench:
 	tools/install-deps.sh build bench
 	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
+	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls
 	$(BUILD)/divsc3_bench --benchmark_repetitions=9 \
 	    --benchmark_enable_random_interleaving=true \
 	    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
-	bench/instruction_count.sh $(BUILD)/ordinary_calls
+	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
 # distribution against the correctly rounded quotient, from a fixed seed so
 # that the committed report can be reproduced.
 accuracy:
 	tools/install-deps.sh build accuracy
-	$(CONFIGURE) -DDIVSC3_ACCURACY=ON >/dev/null
+	$(CONFIGURE) -DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON >/dev/null
+	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv
 	$(BUILD)/accuracy $(CASES) 20261222 docs/accuracy.md $(BUILD)/accuracy.dat
-	gnuplot -c bench/accuracy.gp $(BUILD)/accuracy.dat docs/accuracy.png
+	gnuplot -c accuracy/accuracy.gp $(BUILD)/accuracy.dat docs/accuracy.png
 	@echo "wrote docs/accuracy.md and docs/accuracy.png"
 
 # The libFuzzer target against the model for SECONDS on every core, keeping
@@ -61,21 +88,25 @@ fuzz:
 	$(call whole_number,SECONDS)
 	tools/install-deps.sh build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
+	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target fuzzer
 	mkdir -p $(BUILD)/fuzz-corpus
 	cd $(BUILD) && ./divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
 	    -jobs=$(JOBS) -workers=$(JOBS) fuzz-corpus
 
-# N random cases against the model, spread over the seven distributions and
-# every core, from SEED (by default the time, printed).
+# N random cases against the model, spread over the distributions and every
+# core, from SEED (by default the time, printed), for each compiler's build
+# of the routine.
 soak:
 	$(call whole_number,N)
 	$(call whole_number,SEED)
 	tools/install-deps.sh build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target random_test
-	DIVSC3_RANDOM_CASES=$$(( $(N) / 7 + 1 )) DIVSC3_THREADS=$(JOBS) \
-	DIVSC3_SEED=$(SEED) $(BUILD)/tests/random_test
+	$(SAVE_SETTINGS)
+	cmake --build $(BUILD) -j $(JOBS) --target random_test_gcc random_test_clang
+	for test in $(BUILD)/tests/random_test_gcc $(BUILD)/tests/random_test_clang; do \
+	  DIVSC3_RANDOM_CASES=$$(( $(N) / 7 + 1 )) DIVSC3_THREADS=$(JOBS) \
+	  DIVSC3_SEED=$(SEED) $$test || exit 1; done
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

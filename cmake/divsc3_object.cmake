@@ -1,40 +1,70 @@
-# The compile flags of the routine's object, shared by the delivered object
-# and by the variants that the tests build beside it.
+# The routine's object is compiled by the one command line below and by no
+# other.  Its flags are part of its contract: nothing from CMAKE_CXX_FLAGS,
+# the build type, CPPFLAGS, LTO or other settings reaches it, so every build
+# with the same compiler gives the same code.
 #
-# -march=i686 -O2 -fPIC    baseline i686, position-independent
-# -fcf-protection=full     endbr32 at the entry and the IBT/SHSTK property, so
-#                          that linking the object keeps CET on
+# -m32 -march=i686         baseline 32-bit x86 (fucomi needs the i686)
+# -O2 -fPIC                position-independent, as every module links it
+# -fcf-protection=full     endbr32 at each entry and the IBT/SHSTK property,
+#                          so that linking the object keeps CET on
 # -fno-builtin-copysignf   the recovery step's sign transfers stay calls to
 #                          the math library, as documented
 # -ffp-contract=off        no fused operations: every operation rounds alone
 # -frounding-math          honour the caller's dynamic rounding mode: no
 #                          folding that assumes round-to-nearest
-# -fno-optimize-sibling-calls
-#                          the recovery step is called, not jumped to: as a
-#                          sibling call, g++ copies the arguments back into
-#                          their slots and keeps spare copies of them in x87
-#                          registers on the ordinary path
-# -fno-code-hoisting       each formula loads the operands it needs: hoisted
-#                          above the formula choice, the loads fill the
-#                          register stack, and g++ copies the values about
-#                          instead of using them as memory operands
 # -fno-exceptions -fno-rtti -fno-threadsafe-statics
 #                          no C++ run-time support of any kind
+# The ordinary path is assembly, so that no compiler's choices change it;
+# these flags shape only the recovery step.
 set(DIVSC3_COMPILE_OPTIONS
-    -march=i686 -O2 -fPIC -fcf-protection=full -fno-builtin-copysignf
-    -ffp-contract=off -frounding-math -fno-optimize-sibling-calls
-    -fno-code-hoisting -fno-exceptions -fno-rtti
-    -fno-threadsafe-statics -Wall -Wextra -Werror)
+    -m32 -march=i686 -std=gnu++20 -O2 -fPIC -fcf-protection=full
+    -fno-builtin-copysignf -ffp-contract=off -frounding-math -fno-exceptions
+    -fno-rtti -fno-threadsafe-statics -Wall -Wextra)
+if(DIVSC3_WERROR)
+  list(APPEND DIVSC3_COMPILE_OPTIONS -Werror)
+endif()
 
-# divsc3_add_object(<target> [FREESTANDING]): the routine as an object
-# library, with the sign transfer done in line when FREESTANDING is given.
-function(divsc3_add_object target)
-  cmake_parse_arguments(ARG "FREESTANDING" "" "" ${ARGN})
-  add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/src/divsc3.cpp)
-  target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
-  target_compile_options(${target} PRIVATE ${DIVSC3_COMPILE_OPTIONS})
+# divsc3_add_routine(<target> OUTPUT <object> COMPILER <c++> [FREESTANDING]):
+# the custom target <target> builds the routine's object with the given
+# compiler, with the sign transfer done in line when FREESTANDING is given.
+# The object's path is the target's DIVSC3_OBJECT_FILE property.
+function(divsc3_add_routine target)
+  cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER" "" ${ARGN})
+  set(definitions "")
   if(ARG_FREESTANDING)
-    target_compile_definitions(${target} PRIVATE DIVSC3_FREESTANDING)
+    set(definitions -DDIVSC3_FREESTANDING)
   endif()
+  set(source ${PROJECT_SOURCE_DIR}/src/divsc3.cpp)
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${ARG_COMPILER} ${DIVSC3_COMPILE_OPTIONS} ${definitions}
+            -I${PROJECT_SOURCE_DIR}/include -MD -MF ${ARG_OUTPUT}.d
+            -c ${source} -o ${ARG_OUTPUT}
+    DEPFILE ${ARG_OUTPUT}.d
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/divsc3.h
+            ${PROJECT_SOURCE_DIR}/cmake/divsc3_object.cmake
+    COMMENT "Compiling the routine with ${ARG_COMPILER}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+  set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${ARG_OUTPUT})
+endfunction()
+
+# divsc3_link_routine(<executable> <routine target>): links the routine's
+# object itself into <executable>, ahead of any library, and checks after
+# each link that the executable took __divsc3 from it.  A binary that would
+# import __divsc3 from a shared library is deleted and the build fails.
+function(divsc3_link_routine executable routine)
+  get_target_property(object ${routine} DIVSC3_OBJECT_FILE)
+  target_sources(${executable} PRIVATE ${object})
+  add_dependencies(${executable} ${routine})
+  target_include_directories(${executable} PRIVATE ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${executable} PRIVATE m)
+  divsc3_check_linked(${executable})
+endfunction()
+
+function(divsc3_check_linked executable)
+  add_custom_command(TARGET ${executable} POST_BUILD
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/takes_our_divsc3.sh
+            $<TARGET_FILE:${executable}>
+    VERBATIM)
 endfunction()

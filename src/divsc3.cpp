@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSL-1.0
+//
 // __divsc3: (a + b i) / (c + d i) for binary32 parts, by Smith's method with
 // every intermediate value in the x87 80-bit extended format.
 //
@@ -7,6 +9,12 @@
 // inside the extended range, so overflow and underflow can only happen at
 // delivery, where each part is rounded to binary32 exactly once.
 //
+// The ordinary path is written out in assembly below, so that every compiler
+// and every set of flags gives the same 30-odd instructions; the recovery
+// step, which runs only when x comes out NaN, is C++.  Both compute the
+// quotient by formula_a and formula_b, the assembly instruction for
+// instruction.
+//
 // The floating-point environment is the caller's: nothing here reads or sets
 // the rounding mode or the precision control, or tests or clears a flag.
 
@@ -14,6 +22,24 @@
 
 #ifndef DIVSC3_FREESTANDING
 #include <math.h>
+#endif
+
+// The arithmetic is only right as x87 extended arithmetic, one rounding per
+// operation, with infinities and NaNs honoured.
+#if !defined(__i386__)
+#error "__divsc3 here is i386 code: compile it for 32-bit x86 (-m32)"
+#endif
+#if __LDBL_MANT_DIG__ != 64
+#error "long double must be the x87 80-bit format (no -mlong-double-64)"
+#endif
+#if defined(__FAST_MATH__)
+#error "-ffast-math breaks the routine's arithmetic: compile it without it"
+#endif
+#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "-ffinite-math-only breaks the routine's NaN and infinity handling"
+#endif
+#if defined(__SSE_MATH__)
+#error "-mfpmath=sse would classify in SSE registers and change MXCSR flags"
 #endif
 
 namespace {
@@ -27,15 +53,13 @@ struct quotient {
 };
 
 // Each operation is one extended operation rounded on its own, in this
-// grouping, and each part is a true division by the denominator.  y is
-// formed before x so that x ends on top of the register stack, where the NaN
-// test and the first store of the delivery take it without an exchange.
+// grouping, and each part is a true division by the denominator.
 inline quotient formula_a(extended a, extended b, extended c, extended d) {
   // Divide through by d.
   const extended ratio = c / d;
   const extended denominator = c * ratio + d;
-  const extended y = (b * ratio - a) / denominator;
   const extended x = (a * ratio + b) / denominator;
+  const extended y = (b * ratio - a) / denominator;
   return {x, y};
 }
 
@@ -43,8 +67,8 @@ inline quotient formula_b(extended a, extended b, extended c, extended d) {
   // Divide through by c.
   const extended ratio = d / c;
   const extended denominator = d * ratio + c;
-  const extended y = (b - a * ratio) / denominator;
   const extended x = (b * ratio + a) / denominator;
+  const extended y = (b - a * ratio) / denominator;
   return {x, y};
 }
 
@@ -57,11 +81,9 @@ inline unsigned magnitude_bits(float v) {
 }
 
 // Smith's method: formula A only when |c| < |d| strictly and neither is a
-// NaN; ties and NaNs go to formula B.  Compared as integers, the operands
-// are read from memory once for the choice and once more as memory operands
-// of the arithmetic, instead of being held and copied on the register stack,
-// and the choice raises no flag.  A NaN c is below d only when d is a NaN
-// too, and the second test keeps a NaN d out of formula A.
+// NaN; ties and NaNs go to formula B.  A NaN c is below d only when d is a
+// NaN too, and the second test keeps a NaN d out of formula A.  Compared as
+// integers, the choice raises no flag.
 inline bool divides_by_d(float c, float d) {
   return magnitude_bits(c) < magnitude_bits(d) &&
          magnitude_bits(d) <= infinity_bits;
@@ -73,8 +95,7 @@ inline bool is_nan(extended v) { return v != v; }
 // The result travels as the 64-bit value whose low half the i386 System V
 // convention returns in EAX and high half in EDX, which is exactly where a
 // float _Complex result goes: the real part's bits, then the imaginary
-// part's.  Returned as a complex value, g++ 12 routes the pair through a
-// callee-saved register and saves and restores it on every call.
+// part's.
 using delivered = unsigned long long;
 
 struct parts {
@@ -110,13 +131,15 @@ inline extended unit_if_infinite(float v) {
   return with_sign_of(is_infinite(v) ? 1.0f : 0.0f, v);
 }
 
-// x came out NaN.  This takes the caller's four arguments and nothing else,
-// so that the ordinary path keeps no value alive for it, and everything that
-// needs the GOT (constants, the copysignf calls) stays here, off the ordinary
-// path.  The quotient is recomputed, by the same arithmetic, for the y test
-// and for the case that keeps it.
-[[gnu::cold, gnu::noinline]] delivered recover(float a, float b, float c,
-                                               float d) {
+// The ordinary path below jumps here, with the caller's arguments still in
+// place, when x came out NaN.  The quotient is recomputed by the same
+// arithmetic, for the y test and for the case that keeps it.  The symbol
+// stays local to the object; `used` keeps it, and with it the standard
+// calling convention, although only the assembly refers to it.
+[[gnu::used, gnu::noinline, gnu::cold]] delivered
+recover(float a, float b, float c, float d) __asm__("divsc3_recover");
+
+delivered recover(float a, float b, float c, float d) {
   quotient q =
       divides_by_d(c, d) ? formula_a(a, b, c, d) : formula_b(a, b, c, d);
   if (!is_nan(q.y))
@@ -144,27 +167,83 @@ inline extended unit_if_infinite(float v) {
 
 } // namespace
 
-// g++ predeclares __divsc3 for its own complex division, with default
-// visibility and a complex result, and ignores a visibility attribute on a
-// redeclaration.  The definition therefore has a C++ name of its own and
-// takes the symbol name from an asm label.
-extern "C" [[gnu::visibility("hidden")]] delivered
-divsc3(float a, float b, float c, float d) __asm__("__divsc3");
+// The ordinary path: divides_by_d, formula_a or formula_b, the NaN test of x
+// and delivery, as the i386 System V convention has them.  The arguments
+// a, b, c, d are at 4, 8, 12 and 16(%esp); the result goes back in EAX
+// (real part) and EDX (imaginary part), each part rounded once by fstps.  The
+// argument slots belong to the callee, so delivery stores through them and
+// needs no frame.  The operands are used as memory operands, each converted
+// to extended exactly; every x87 operation rounds once under the caller's
+// rounding mode and precision control.
+//
+// Only x is tested for NaN: it is NaN for no finite operands over a nonzero
+// divisor, and the recovery step tests y itself.  It is reached by a jump
+// with the arguments untouched, so the ordinary path makes no call.
+__asm__(R"(
+	.pushsection .text
+	.p2align 4
+	.globl	__divsc3
+	.hidden	__divsc3
+	.type	__divsc3, @function
+__divsc3:
+	.cfi_startproc
+	endbr32
+	# divides_by_d(c, d): |c| < |d| as magnitude bits, and d not a NaN
+	movl	12(%esp), %eax
+	movl	16(%esp), %edx
+	andl	$0x7fffffff, %eax
+	andl	$0x7fffffff, %edx
+	cmpl	%edx, %eax
+	jae	.Ldivsc3_formula_b
+	cmpl	$0x7f800000, %edx
+	ja	.Ldivsc3_formula_b
 
-// Each formula has a NaN test and a delivery of its own: a shared tail costs
-// a jump and register-stack exchanges on every call.  Only x is tested here:
-// it is NaN for no ordinary operands, and the recovery step tests y, so the
-// ordinary path makes one comparison and keeps one layout of the register
-// stack.
-delivered divsc3(float a, float b, float c, float d) {
-  if (divides_by_d(c, d)) {
-    const quotient q = formula_a(a, b, c, d);
-    if (is_nan(q.x)) [[unlikely]]
-      return recover(a, b, c, d);
-    return deliver(q);
-  }
-  const quotient q = formula_b(a, b, c, d);
-  if (is_nan(q.x)) [[unlikely]]
-    return recover(a, b, c, d);
-  return deliver(q);
-}
+	# Formula A: divide through by d.          register stack, top first
+	flds	12(%esp)                          # c
+	fdivs	16(%esp)                          # ratio = c / d
+	fld	%st(0)                            # ratio, ratio
+	fmuls	12(%esp)                          # c * ratio, ratio
+	fadds	16(%esp)                          # denominator = c * ratio + d, ratio
+	fld	%st(1)                            # ratio, denominator, ratio
+	fmuls	8(%esp)                           # b * ratio, ...
+	fsubs	4(%esp)                           # b * ratio - a, ...
+	fdiv	%st(1), %st                       # y, denominator, ratio
+	fxch	%st(2)                            # ratio, denominator, y
+	fmuls	4(%esp)                           # a * ratio, ...
+	fadds	8(%esp)                           # a * ratio + b, denominator, y
+	fdivp	%st, %st(1)                       # x, y
+	jmp	.Ldivsc3_deliver
+
+.Ldivsc3_formula_b:
+	# Formula B: divide through by c.
+	flds	16(%esp)                          # d
+	fdivs	12(%esp)                          # ratio = d / c
+	fld	%st(0)                            # ratio, ratio
+	fmuls	16(%esp)                          # d * ratio, ratio
+	fadds	12(%esp)                          # denominator = d * ratio + c, ratio
+	fld	%st(1)                            # ratio, denominator, ratio
+	fmuls	4(%esp)                           # a * ratio, ...
+	fsubrs	8(%esp)                           # b - a * ratio, ...
+	fdiv	%st(1), %st                       # y, denominator, ratio
+	fxch	%st(2)                            # ratio, denominator, y
+	fmuls	8(%esp)                           # b * ratio, ...
+	fadds	4(%esp)                           # b * ratio + a, denominator, y
+	fdivp	%st, %st(1)                       # x, y
+
+.Ldivsc3_deliver:
+	fucomi	%st(0), %st                       # x unordered with itself: NaN
+	jp	.Ldivsc3_nan
+	fstps	4(%esp)                           # x to binary32, y left
+	movl	4(%esp), %eax
+	fstps	8(%esp)                           # y to binary32, stack empty
+	movl	8(%esp), %edx
+	ret
+
+.Ldivsc3_nan:
+	fstp	%st(0)
+	fstp	%st(0)                            # stack empty, arguments intact
+	jmp	divsc3_recover
+	.cfi_endproc
+	.size	__divsc3, .-__divsc3
+	.popsection
+)");

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/binary32.h"
+#include "binary32.h"
 #include "support/quotient_matchers.h"
 
 // volatile: g++ takes copysignf for a pure builtin and would otherwise
@@ -23,13 +23,13 @@ volatile int copysignf_calls = 0;
 
 extern "C" float copysignf(float magnitude, float sign) noexcept {
   copysignf_calls = copysignf_calls + 1;
-  using divsc3_test::bits;
-  using divsc3_test::from_bits;
+  using divsc3_check::bits;
+  using divsc3_check::from_bits;
   return from_bits((bits(magnitude) & 0x7fffffffu) |
                    (bits(sign) & 0x80000000u));
 }
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 constexpr float inf = INFINITY;
@@ -91,4 +91,4 @@ TEST(CopysignfCalls, NoneForFiniteOperandsOverANonzeroDivisor) {
 }
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "divsc3_model.h"
-#include "support/binary32.h"
+#include "binary32.h"
 #include "support/quotient_matchers.h"
 #include "support/linked_here.h"
-#include "support/x87_environment.h"
+#include "x87_environment.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 using divsc3_model::formula;
@@ -154,4 +154,4 @@ TEST(Linkage, TheRoutineIsThisProjectsObject) {
 }
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

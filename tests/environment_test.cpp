@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/against_model.h"
-#include "support/binary32.h"
+#include "against_model.h"
+#include "binary32.h"
 #include "support/quotient_matchers.h"
-#include "support/operand_generators.h"
-#include "support/x87_environment.h"
+#include "operand_generators.h"
+#include "x87_environment.h"
 
 // call_with_stack_offset(offset, a, b, c, d) calls __divsc3 with the stack
 // pointer `offset` bytes below a 16-byte boundary at the call, as code built
@@ -47,7 +47,7 @@ call_with_stack_offset:
     .size call_with_stack_offset, .-call_with_stack_offset
 )");
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 constexpr long calls_per_environment = 100000;
@@ -125,4 +125,4 @@ TEST(Environment, AFourByteAlignedStackGivesTheSameResults) {
 }
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

@@ -13,13 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "divsc3_model.h"
-#include "support/binary32.h"
+#include "binary32.h"
 #include "support/quotient_matchers.h"
-#include "support/x87_environment.h"
+#include "x87_environment.h"
 
 extern "C" __complex__ float __divsc3_freestanding(float, float, float, float);
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 using divsc3_model::rounding;
@@ -72,4 +72,4 @@ TEST(Freestanding, SameResultsOnRandomBitPatterns) {
 }
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/against_model.h"
+#include "support/model_matchers.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 using divsc3_model::rounding;
@@ -50,7 +50,7 @@ TEST_P(Lattice, EveryTupleMatchesTheModel) {
           const operands o{from_bits(a), from_bits(b), from_bits(c),
                            from_bits(d)};
           ++cases;
-          const auto r = differential.check(o, mode);
+          const auto r = as_assertion(differential.check(o, mode));
           if (!r && ++mismatches <= 10) ADD_FAILURE() << r.message();
         }
   std::cout << "lattice of " << std::size(lattice) << " values, rounding "
@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(AllRoundingModes, Lattice,
                          });
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/binary32.h"
-#include "support/operand_generators.h"
+#include "binary32.h"
+#include "operand_generators.h"
 #include "support/quotient_matchers.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 constexpr long cases = 100000;
@@ -137,4 +137,4 @@ TEST(Metamorphic, ScalingTheDividendScalesTheQuotient) {
 }
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

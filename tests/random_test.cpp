@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/against_model.h"
-#include "support/operand_generators.h"
+#include "support/model_matchers.h"
+#include "operand_generators.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 long setting(const char *name, long fallback) {
@@ -67,7 +67,7 @@ TEST_P(Random, MatchesTheModelInEveryEnvironment) {
       const operands o = (generate.*dist.draw)();
       const auto mode = all_rounding_modes[i % 4];
       const int precision = all_precisions[(i / 4) % 3];
-      const auto r = differential.check(o, mode, precision);
+      const auto r = as_assertion(differential.check(o, mode, precision));
       if (!r && ++mismatches <= 10) {
         const std::lock_guard<std::mutex> lock(report);
         ADD_FAILURE() << r.message() << "\n  seed " << seed << ", thread "
@@ -95,4 +95,4 @@ INSTANTIATE_TEST_SUITE_P(Distributions, Random,
                          });
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

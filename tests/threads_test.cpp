@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/against_model.h"
-#include "support/binary32.h"
+#include "against_model.h"
+#include "binary32.h"
 #include "support/quotient_matchers.h"
-#include "support/operand_generators.h"
-#include "support/x87_environment.h"
+#include "operand_generators.h"
+#include "x87_environment.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 namespace {
 
 constexpr int threads = 8;
@@ -83,4 +83,4 @@ TEST(Threads, ConcurrentCallersGetTheSingleThreadedResults) {
 }
 
 } // namespace
-} // namespace divsc3_test
+} // namespace divsc3_check

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "divsc3_model.h"
-#include "support/binary32.h"
+#include "binary32.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ routine disagree, 2 on a wrong number of operands or an operand that cannot
 be read or is out of range.
 )";
 
-using divsc3_test::bits;
-using divsc3_test::from_bits;
-using divsc3_test::same_binary32;
+using divsc3_check::bits;
+using divsc3_check::from_bits;
+using divsc3_check::same_binary32;
 
 std::string shortest(float v) {
   char text[64];

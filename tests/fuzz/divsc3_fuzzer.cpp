@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "support/against_model.h"
+#include "against_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
   if (size < 17) return -1; // not a complete input: keep out of the corpus
-  static divsc3_test::against_model differential;
-  divsc3_test::operands o;
+  static divsc3_check::against_model differential;
+  divsc3_check::operands o;
   std::memcpy(&o, data, sizeof o);
-  const auto mode = divsc3_test::all_rounding_modes[data[16] & 3];
-  const int precision = divsc3_test::all_precisions[(data[16] >> 2) % 3];
+  const auto mode = divsc3_check::all_rounding_modes[data[16] & 3];
+  const int precision = divsc3_check::all_precisions[(data[16] >> 2) % 3];
   const auto r = differential.check(o, mode, precision);
   if (!r) {
     std::fprintf(stderr, "%s\n", r.message());

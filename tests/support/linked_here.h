@@ -1,14 +1,14 @@
 // Proof that a test binary runs this project's __divsc3 and not one of the
 // same name from the toolchain's run-time library: the routine must lie in
 // the executable itself, beside the test's own code, not in a shared object.
-#ifndef DIVSC3_TEST_LINKED_HERE_H
-#define DIVSC3_TEST_LINKED_HERE_H
+#ifndef DIVSC3_CHECK_LINKED_HERE_H
+#define DIVSC3_CHECK_LINKED_HERE_H
 
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
-namespace divsc3_test {
+namespace divsc3_check {
 
 inline ::testing::AssertionResult in_this_executable(const void *routine,
                                                      const void *own_code) {
@@ -22,6 +22,6 @@ inline ::testing::AssertionResult in_this_executable(const void *routine,
   return ::testing::AssertionSuccess();
 }
 
-} // namespace divsc3_test
+} // namespace divsc3_check
 
 #endif

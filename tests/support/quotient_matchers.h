@@ -1,15 +1,15 @@
 // The assertion that a quotient has the expected parts, bit for bit, with
 // any NaN matching any NaN.
-#ifndef DIVSC3_TEST_QUOTIENT_MATCHERS_H
-#define DIVSC3_TEST_QUOTIENT_MATCHERS_H
+#ifndef DIVSC3_CHECK_QUOTIENT_MATCHERS_H
+#define DIVSC3_CHECK_QUOTIENT_MATCHERS_H
 
 #include <cstdint>
 
 #include <gtest/gtest.h>
 
-#include "support/binary32.h"
+#include "binary32.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 
 using complex_float = __complex__ float;
 
@@ -30,6 +30,6 @@ same_quotient(float expected_x, float expected_y, complex_float actual) {
   return same_quotient(bits(expected_x), bits(expected_y), actual);
 }
 
-} // namespace divsc3_test
+} // namespace divsc3_check
 
 #endif

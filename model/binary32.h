@@ -1,15 +1,15 @@
 // Bit-level views of binary32 values and the comparison every test uses: the
 // same bits, except that any NaN matches any NaN.  No test framework here:
 // the accuracy report uses these too.
-#ifndef DIVSC3_TEST_BINARY32_H
-#define DIVSC3_TEST_BINARY32_H
+#ifndef DIVSC3_CHECK_BINARY32_H
+#define DIVSC3_CHECK_BINARY32_H
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace divsc3_test {
+namespace divsc3_check {
 
 inline std::uint32_t bits(float v) {
   std::uint32_t u;
@@ -44,6 +44,6 @@ inline std::string describe(std::uint32_t u) {
 
 inline std::string describe(float v) { return describe(bits(v)); }
 
-} // namespace divsc3_test
+} // namespace divsc3_check
 
 #endif

@@ -1,13 +1,13 @@
 // A scoped x87 environment for tests: rounding mode and precision control set
 // on entry and the caller's control word put back on exit.
-#ifndef DIVSC3_TEST_X87_ENVIRONMENT_H
-#define DIVSC3_TEST_X87_ENVIRONMENT_H
+#ifndef DIVSC3_CHECK_X87_ENVIRONMENT_H
+#define DIVSC3_CHECK_X87_ENVIRONMENT_H
 
 #include <cstdint>
 
 #include "divsc3_model.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 
 inline std::uint16_t x87_control_word() {
   std::uint16_t cw;
@@ -88,6 +88,6 @@ private:
   std::uint16_t saved_;
 };
 
-} // namespace divsc3_test
+} // namespace divsc3_check
 
 #endif

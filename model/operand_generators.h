@@ -1,15 +1,15 @@
 // Random operand sets for the differential tests, each distribution aimed at
 // a place where a wrong routine would show.
-#ifndef DIVSC3_TEST_OPERAND_GENERATORS_H
-#define DIVSC3_TEST_OPERAND_GENERATORS_H
+#ifndef DIVSC3_CHECK_OPERAND_GENERATORS_H
+#define DIVSC3_CHECK_OPERAND_GENERATORS_H
 
 #include <cmath>
 #include <cstdint>
 #include <random>
 
-#include "support/binary32.h"
+#include "binary32.h"
 
-namespace divsc3_test {
+namespace divsc3_check {
 
 struct operands {
   float a, b, c, d;
@@ -108,6 +108,6 @@ private:
   std::mt19937 random_;
 };
 
-} // namespace divsc3_test
+} // namespace divsc3_check
 
 #endif

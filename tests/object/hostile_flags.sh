@@ -1,0 +1,54 @@
+#!/bin/bash
+# hostile_flags.sh SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE WORKDIR
+# Configures the product alone under flag sets that packagers pass, each in
+# a build folder of its own with the same COMPILER, and checks that every
+# build's object is OBJECT (the default build's) byte for byte: the routine's
+# flags are its own, and nothing from CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the
+# build type or LTO reaches it.  TOOLCHAIN_FILE may be "none".
+set -uo pipefail
+
+if [[ $# -ne 5 ]]; then
+  echo "usage: $0 SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE WORKDIR" >&2
+  exit 2
+fi
+source_dir=$1 object=$2 compiler=$3 toolchain=$4 work=$5
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/checks.sh"
+[[ -f $object ]] || { echo "$0: no such object: $object" >&2; exit 2; }
+mkdir -p "$work"
+
+# name | CFLAGS and CXXFLAGS | CPPFLAGS | LDFLAGS | extra CMake settings
+debian="-g -O2 -ffile-prefix-map=$source_dir=. -flto=auto -ffat-lto-objects"
+debian+=" -fstack-protector-strong -Wformat -Werror=format-security -fcf-protection"
+flag_sets=(
+  "debian-hardening-lto|$debian|-Wdate-time -D_FORTIFY_SOURCE=2|-flto=auto -ffat-lto-objects -Wl,-z,relro -Wl,-z,now|-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON"
+  "debug-O0|-O0 -g3|-DDEBUG|-g|-DCMAKE_BUILD_TYPE=Debug"
+  "sse-maths|-msse2 -mfpmath=sse -O3|||-DCMAKE_BUILD_TYPE=Release"
+  "frame-pointer-fast-math|-fno-omit-frame-pointer -ffast-math -mlong-double-64 -fno-pic|-DDIVSC3_FREESTANDING -DNDEBUG|-Wl,-O1|-DCMAKE_POSITION_INDEPENDENT_CODE=ON"
+)
+
+toolchain_option=()
+[[ $toolchain != none ]] && toolchain_option=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+
+for set in "${flag_sets[@]}"; do
+  IFS='|' read -r name flags cppflags ldflags extra <<<"$set"
+  build=$work/$name
+  rm -rf "$build"
+  # shellcheck disable=SC2086 # $extra holds several settings
+  if ! CFLAGS="$flags" CXXFLAGS="$flags" CPPFLAGS="$cppflags" LDFLAGS="$ldflags" \
+      cmake -S "$source_dir" -B "$build" "${toolchain_option[@]}" \
+      -DCMAKE_CXX_COMPILER="$compiler" $extra >"$build.log" 2>&1 ||
+     ! cmake --build "$build" --target divsc3_o divsc3 >>"$build.log" 2>&1; then
+    fail "$name: the product did not build:"
+    tail -20 "$build.log"
+    continue
+  fi
+  if cmp -s "$object" "$build/divsc3.o"; then
+    pass "$name: the object is the default build's, byte for byte"
+  else
+    fail "$name: the object differs from the default build's:"
+    diff <(objdump -d "$object" | tail -n +3) <(objdump -d "$build/divsc3.o" | tail -n +3) | head -20
+  fi
+done
+
+finish

@@ -1,0 +1,50 @@
+#!/bin/bash
+# refused_flags.sh SOURCE_DIR COMPILER...
+# Each COMPILER must refuse to build the routine, with the routine's own
+# message, under a flag that would break its arithmetic, and build it with
+# the routine's own flags.
+set -uo pipefail
+
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 SOURCE_DIR COMPILER..." >&2
+  exit 2
+fi
+source_dir=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/checks.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# flags | what the message must say
+refused=(
+  "-m32 -ffast-math|-ffast-math breaks"
+  "-m32 -ffinite-math-only|-ffinite-math-only breaks"
+  "-m32 -mlong-double-64|long double must be the x87 80-bit format"
+  "-m64|compile it for 32-bit x86"
+  "-m32 -msse2 -mfpmath=sse|-mfpmath=sse would"
+)
+
+for compiler in "$@"; do
+  command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
+  if "$compiler" -m32 -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
+      -c "$source_dir/src/divsc3.cpp" -o "$work/plain.o" 2>"$work/plain.log"; then
+    pass "$compiler: builds the routine with -m32 -O2"
+  else
+    fail "$compiler: does not build the routine with -m32 -O2: $(cat "$work/plain.log")"
+  fi
+  for entry in "${refused[@]}"; do
+    IFS='|' read -r flags message <<<"$entry"
+    # shellcheck disable=SC2086 # $flags holds several flags
+    if "$compiler" $flags -std=gnu++20 -O2 -I"$source_dir/include" \
+        -c "$source_dir/src/divsc3.cpp" -o "$work/refused.o" 2>"$work/refused.log"; then
+      fail "$compiler $flags: built the routine"
+    elif grep -qF -- "$message" "$work/refused.log"; then
+      pass "$compiler $flags: refused, saying \"$message ...\""
+    else
+      fail "$compiler $flags: failed without the routine's message: $(head -5 "$work/refused.log")"
+    fi
+  done
+done
+
+finish
