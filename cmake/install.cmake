@@ -1,25 +1,50 @@
-# make install PREFIX=...: the header, the archive, the object as lib/divsc3.o,
-# a CMake package (find_package(divsc3) -> divsc3::divsc3) and divsc3.pc.
+# cmake --install: the header, libdivsc3.a, the object as <libdir>/divsc3.o,
+# a CMake package (divsc3::divsc3 for the archive, divsc3::object for the
+# object) in <libdir>/cmake/divsc3, divsc3.pc in <libdir>/pkgconfig and the
+# licence in the documentation folder.  The directories are GNUInstallDirs'
+# (-DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu for a multiarch layout) and
+# DESTDIR is honoured.  The package and the .pc file find the rest of the
+# installation relative to themselves, so an installed tree can be moved.
+include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(FILES include/divsc3.h DESTINATION include)
-install(FILES ${DIVSC3_OBJECT} DESTINATION lib)
-install(TARGETS divsc3 EXPORT divsc3Targets ARCHIVE DESTINATION lib)
-install(EXPORT divsc3Targets NAMESPACE divsc3:: DESTINATION lib/cmake/divsc3)
+set(DIVSC3_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/divsc3)
+set(DIVSC3_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(DIVSC3_INSTALL_OBJECT ${CMAKE_INSTALL_LIBDIR}/divsc3.o)
+
+install(FILES include/divsc3.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${DIVSC3_OBJECT} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS divsc3 EXPORT divsc3Targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(EXPORT divsc3Targets NAMESPACE divsc3:: DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Only the freestanding object does without the math library (copysignf).
+if(DIVSC3_FREESTANDING)
+  set(DIVSC3_CONFIG_LIBS "")
+  set(DIVSC3_PC_LIBS "")
+else()
+  set(DIVSC3_CONFIG_LIBS "m")
+  set(DIVSC3_PC_LIBS " -lm")
+endif()
 
 configure_package_config_file(cmake/divsc3Config.cmake.in
   ${PROJECT_BINARY_DIR}/divsc3Config.cmake
-  INSTALL_DESTINATION lib/cmake/divsc3)
+  INSTALL_DESTINATION ${DIVSC3_INSTALL_CMAKEDIR}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR DIVSC3_INSTALL_OBJECT)
+# A 32-bit package: the version file also turns away 64-bit consumers.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/divsc3ConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/divsc3Config.cmake
               ${PROJECT_BINARY_DIR}/divsc3ConfigVersion.cmake
-        DESTINATION lib/cmake/divsc3)
+        DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
 
-if(DIVSC3_FREESTANDING)
-  set(DIVSC3_PC_LIBS "")
-else()
-  set(DIVSC3_PC_LIBS " -lm")
-endif()
+# The .pc file's prefix is found from ${pcfiledir}, whatever the libdir's
+# depth; libdir and includedir are taken relative to that prefix.
+file(RELATIVE_PATH DIVSC3_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
+# file(RELATIVE_PATH) ends a path to an ancestor with a slash.
+string(REGEX REPLACE "/$" "" DIVSC3_PC_TO_PREFIX "${DIVSC3_PC_TO_PREFIX}")
+file(RELATIVE_PATH DIVSC3_PC_LIBDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
+file(RELATIVE_PATH DIVSC3_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 configure_file(cmake/divsc3.pc.in ${PROJECT_BINARY_DIR}/divsc3.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/divsc3.pc DESTINATION lib/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/divsc3.pc DESTINATION ${DIVSC3_INSTALL_PKGCONFIGDIR})

@@ -1,63 +1,195 @@
 #!/bin/bash
-# install-deps.sh GROUP...: installs, from Debian with i386 multiarch, the
-# packages that the named groups need, and only those that are missing.
-#   build     the object, the archive and cdiv (MPFR for i386: the model
-#             behind cdiv --explain)
-#   test      the test suite (GoogleTest for i386, clang, MPFR for i386, ...)
+# install-deps.sh GROUP...: makes sure that what the named groups need is
+# there, on Debian 12 for amd64 (i386 libraries through multiarch, -m32
+# through g++-multilib) or for native i386.
+#   build     the product alone: the routine's object and its archive (a C++
+#             compiler that targets i686, CMake, make, binutils)
+#   tools     cdiv, whose --explain runs the model (MPFR and GMP for i386)
+#   test      the test suite: the routine built with g++ and with clang++,
+#             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
+#             i386, valgrind, binutils, pkg-config and Gappa for the proofs
 #   bench     the benchmarks (Google Benchmark for i386, valgrind)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
-# Run as root it installs what is missing and says so; run as another user
-# it prints the command to run and fails.
+# A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
+# i686-linux-gnu-g++, ...) is added to what the groups need.
+#
+# When everything is there it prints nothing and exits 0.  Otherwise, run as
+# root it installs only what is missing and says what; run as another user it
+# prints the one command that installs it and exits 1.  Where there is no
+# dpkg, it looks for the tools and tries to link the libraries, names what is
+# missing and exits 1 if anything is.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 {build|test|bench|accuracy}..." >&2
+  echo "usage: $0 {build|tools|test|bench|accuracy}..." >&2
   exit 2
 }
 [[ $# -gt 0 ]] || usage
-
-packages=()
+groups=()
 for group in "$@"; do
   case "$group" in
-    build) packages+=(make cmake g++ g++-multilib binutils libmpfr-dev:i386) ;;
-    test) packages+=(make cmake g++ g++-multilib binutils clang libclang-rt-14-dev
-                     libgtest-dev:i386 libmpfr-dev:i386 pkgconf valgrind) ;;
-    bench) packages+=(libbenchmark-dev:i386 valgrind) ;;
-    accuracy) packages+=(libmpfr-dev:i386 libgmp-dev:i386 gnuplot-nox) ;;
+    build | tools | test | bench | accuracy) groups+=("$group") ;;
     *) echo "$0: unknown group '$group'" >&2; usage ;;
   esac
 done
 
-need_i386=false
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  need_i386=true
+in_groups() {
+  local group
+  for group in "${groups[@]}"; do
+    [[ $group == "$1" ]] && return 0
+  done
+  return 1
+}
+
+# The compilers named in CC and CXX, as the command (first word) alone.
+chosen_compilers=()
+for variable in CC CXX; do
+  value=${!variable:-}
+  [[ -n $value ]] && chosen_compilers+=("${value%% *}")
+done
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  # Not Debian: say what is missing, install nothing.
+  missing=()
+  tool() {
+    local name
+    for name in "$@"; do
+      command -v "$name" >/dev/null 2>&1 || missing+=("the tool $name")
+    done
+  }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  echo 'int main() { return 0; }' >"$work/main.cpp"
+  # links COMPILER WHAT ARGS...: a tiny 32-bit program links with ARGS.
+  links() {
+    local compiler=$1 what=$2
+    shift 2
+    command -v "$compiler" >/dev/null 2>&1 || return 0 # named as a tool already
+    "$compiler" -m32 "$@" -o "$work/a.out" >/dev/null 2>&1 || missing+=("$what")
+  }
+  cxx=${CXX:-g++}
+  cxx=${cxx%% *}
+  tool cmake make "$cxx" ar
+  if command -v cmake >/dev/null 2>&1; then
+    version=$(cmake --version | sed -n '1s/[^0-9]*\([0-9][0-9.]*\).*/\1/p')
+    [[ $(printf '%s\n' 3.25 "$version" | sort -V | head -1) == 3.25 ]] ||
+      missing+=("CMake 3.25 or later (this is $version)")
+  fi
+  for compiler in "${chosen_compilers[@]}"; do tool "$compiler"; done
+  links "$cxx" "a 32-bit C++ run-time for $cxx (-m32)" -x c++ "$work/main.cpp"
+  if in_groups test; then
+    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa
+    links g++ "a 32-bit C++ run-time for g++ (-m32)" -x c++ "$work/main.cpp"
+    links clang++ "a 32-bit C++ run-time for clang++ (-m32)" -x c++ "$work/main.cpp"
+    links "$cxx" "GoogleTest for 32-bit x86 (-lgtest)" -x c++ "$work/main.cpp" -lgtest -pthread
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' \
+      >"$work/fuzz.cpp"
+    links clang++ "clang's libFuzzer run-time for i386 (-fsanitize=fuzzer)" \
+      -fsanitize=fuzzer "$work/fuzz.cpp"
+  fi
+  if in_groups tools || in_groups test || in_groups accuracy; then
+    links "$cxx" "MPFR for 32-bit x86 (-lmpfr)" -x c++ "$work/main.cpp" -lmpfr -lgmp
+    links "$cxx" "GMP for 32-bit x86 (-lgmp)" -x c++ "$work/main.cpp" -lgmp
+  fi
+  if in_groups bench; then
+    tool valgrind
+    links "$cxx" "Google Benchmark for 32-bit x86 (-lbenchmark)" -x c++ "$work/main.cpp" \
+      -lbenchmark -pthread
+  fi
+  in_groups accuracy && tool gnuplot
+  [[ ${#missing[@]} -eq 0 ]] && exit 0
+  echo "install-deps: this is not a Debian system, so nothing can be installed here." >&2
+  echo "Install these, then try again:" >&2
+  printf '  %s\n' "${missing[@]}" | sort -u >&2
+  exit 1
 fi
+
+native=$(dpkg --print-architecture)
+case "$native" in
+  amd64) i386=":i386" multilib=(g++-multilib) ;;
+  i386) i386="" multilib=() ;;
+  *)
+    echo "install-deps: the routine is 32-bit x86 code; build it on an amd64 or i386" \
+      "Debian host, not $native" >&2
+    exit 1
+    ;;
+esac
+
+# compiler_packages NAME: the Debian packages that provide the compiler NAME
+# and its -m32 run-time, and for the test group clang's libFuzzer run-time;
+# fails for a compiler that it does not know and that is not installed.
+compiler_packages() {
+  local name=${1##*/} version
+  case "$name" in
+    clang | clang++) echo clang "${multilib[@]}" ;;
+    clang-[0-9]* | clang++-[0-9]*)
+      version=${name##*-}
+      echo "clang-$version" "${multilib[@]}"
+      if in_groups test; then echo "libclang-rt-$version-dev"; fi
+      ;;
+    gcc | g++ | cc | c++) echo g++ "${multilib[@]}" ;;
+    gcc-[0-9]* | g++-[0-9]*)
+      version=${name##*-}
+      echo "g++-$version"
+      if [[ -n $i386 ]]; then echo "g++-$version-multilib"; fi
+      ;;
+    i686-linux-gnu-gcc | i686-linux-gnu-g++) echo g++-i686-linux-gnu ;;
+    i686-linux-gnu-gcc-[0-9]* | i686-linux-gnu-g++-[0-9]*)
+      echo "g++-${name##*-}-i686-linux-gnu"
+      ;;
+    *) command -v "$1" >/dev/null 2>&1 ;;
+  esac
+}
+
+packages=(make cmake binutils g++ "${multilib[@]}")
+for compiler in "${chosen_compilers[@]}"; do
+  extra=$(compiler_packages "$compiler") || {
+    echo "install-deps: the compiler '$compiler' is not installed, and this script" \
+      "does not know which Debian package provides it" >&2
+    exit 1
+  }
+  read -ra extra <<<"$extra"
+  packages+=("${extra[@]}")
+done
+in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
+# The Debian default clang's run-time package holds libFuzzer for i386 on
+# both hosts (on amd64 beside the x86-64 one).
+in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
+  "libgmp-dev$i386" pkgconf valgrind gappa)
+in_groups bench && packages+=("libbenchmark-dev$i386" valgrind)
+in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 
 missing=()
 for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == installed ]] || missing+=("$package")
+  [[ $status == installed ]] || missing+=("$package")
 done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-if [[ ${#missing[@]} -eq 0 ]] && ! $need_i386; then
-  exit 0
+# The i386 architecture is needed only for i386 packages on an amd64 host.
+add_i386=false
+if [[ -n $i386 ]] && printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  add_i386=true
 fi
 
 command=""
-if $need_i386; then command="dpkg --add-architecture i386 && "; fi
+$add_i386 && command="dpkg --add-architecture i386 && "
 command+="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages: ${missing[*]:-none}" >&2
-  $need_i386 && echo "The i386 architecture is not enabled in dpkg." >&2
-  echo "Run as root, then try again:" >&2
+  echo "install-deps: missing for '${groups[*]}': ${missing[*]}" >&2
+  $add_i386 && echo "install-deps: and the i386 architecture is not enabled in dpkg" >&2
+  echo "Run this as root, then try again:" >&2
   echo "  $command" >&2
   exit 1
 fi
 
-$need_i386 && echo "install-deps: enabling the i386 architecture in dpkg"
+if $add_i386; then
+  echo "install-deps: enabling the i386 architecture in dpkg"
+  dpkg --add-architecture i386
+fi
 echo "install-deps: installing ${missing[*]}"
-if $need_i386; then dpkg --add-architecture i386; fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,84 +1,175 @@
 #!/bin/bash
 # install_test.sh SOURCE_DIR BUILD_DIR WORKDIR
-# Installs the build into a fresh prefix, then builds a small consumer from
-# the installed files alone: through find_package(divsc3) (the archive, and
-# the object that the package names) and through pkg-config.
+# Installs the product twice and uses each installation as a user would, from
+# the installed files alone:
+#   - BUILD_DIR itself, with cmake --install --prefix, at its own libdir;
+#   - a product-only configure of SOURCE_DIR (same compiler, no test
+#     dependencies) for prefix /usr with the multiarch libdir
+#     lib/i386-linux-gnu, installed under DESTDIR, so that the package is used
+#     from a place other than the prefix it was configured for.
+# Each installation is consumed through find_package (divsc3::divsc3, the
+# divsc3::object target and the divsc3_OBJECT path) and through pkg-config
+# (--cflags --libs, and --variable=object); each program must take __divsc3
+# from the installed archive or object and divide right.
 set -uo pipefail
 
-if [[ $# -ne 3 || ! -d $1 || ! -d $2 ]]; then
-  echo "usage: $0 SOURCE_DIR BUILD_DIR WORKDIR" >&2
+if [[ $# -ne 3 || ! -d $1 || ! -f $2/CMakeCache.txt ]]; then
+  echo "usage: $0 SOURCE_DIR BUILD_DIR WORKDIR (BUILD_DIR a configured build)" >&2
   exit 2
 fi
-source_dir=$(cd "$1" && pwd) build_dir=$(cd "$2" && pwd) work=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$1" && pwd -P) build_dir=$(cd "$2" && pwd -P) work=$3
+here=$(cd "$(dirname "$0")" && pwd -P)
+# shellcheck source=../support/checks.sh
 source "$here/../support/checks.sh"
 rm -rf "$work"
 mkdir -p "$work"
-work=$(cd "$work" && pwd)
-prefix=$work/prefix
+work=$(cd "$work" && pwd -P)
 expected="0x3ee147ae 0x3da3d70a 0x3ee147ae 0x3da3d70a"
+# Only the installation under test may answer pkg-config.
+unset PKG_CONFIG_PATH
 
-# check_consumer PROGRAM LOG WHAT ORIGIN: the link in LOG took __divsc3 from
-# ORIGIN, and the program divides right.
-check_consumer() {
-  local program=$1 log=$2 what=$3 origin=$4 output
-  if took_divsc3_from "$origin" "$log"; then
-    pass "$what: the link took __divsc3 from $origin"
-  else
-    fail "$what: the link did not take __divsc3 from $origin:"
-    grep __divsc3 "$log"
-  fi
-  output=$("$program")
-  [[ $output == "$expected" ]] && pass "$what: (1+2i)/(3+4i) is right" ||
-    fail "$what: printed '$output', not '$expected'"
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
+compiler=$(cached CMAKE_CXX_COMPILER)
+toolchain=$(cached CMAKE_TOOLCHAIN_FILE)
+freestanding=$(cached DIVSC3_FREESTANDING)
+build_libdir=$(cached CMAKE_INSTALL_LIBDIR)
+toolchain_args=()
+[[ -n $toolchain ]] && toolchain_args=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+
+# run LOG COMMAND...: runs COMMAND with its output in LOG; shows LOG if it fails.
+run() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 && return 0
+  fail "$* failed:"
+  cat "$log"
+  return 1
 }
 
-if ! cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"; then
-  fail "cmake --install failed"
-  cat "$work/install.log"
-  exit 1
-fi
-for file in include/divsc3.h lib/libdivsc3.a lib/divsc3.o \
-    lib/cmake/divsc3/divsc3Config.cmake lib/pkgconfig/divsc3.pc; do
-  [[ -f $prefix/$file ]] && pass "installed $file" || fail "missing $file"
-done
+# definer LOG: the one file that defined __divsc3 in the link that LOG traces
+# (-Wl,--trace-symbol=__divsc3), as a resolved path, with (MEMBER) for an
+# archive's member; fails if no file or more than one did.
+definer() {
+  local lines file member=""
+  lines=$(grep ': definition of __divsc3$' "$1") || return 1
+  [[ $(wc -l <<<"$lines") -eq 1 ]] || return 1
+  file=${lines#*: }
+  file=${file%: definition of __divsc3}
+  if [[ $file =~ ^(.*)\((.*)\)$ ]]; then
+    file=${BASH_REMATCH[1]} member="(${BASH_REMATCH[2]})"
+  fi
+  echo "$(realpath "$file")$member"
+}
 
-# Through the CMake package.
-if cmake -S "$here/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake" \
-    >"$work/configure.log" 2>&1 &&
-    cmake --build "$work/cmake" --target consumer >"$work/consumer.log" 2>&1 &&
-    cmake --build "$work/cmake" --target consumer_object \
-      >"$work/consumer_object.log" 2>&1; then
-  check_consumer "$work/cmake/consumer" "$work/consumer.log" \
-    "find_package, divsc3::divsc3" "$prefix/lib/libdivsc3.a(divsc3.cpp.o)"
-  check_consumer "$work/cmake/consumer_object" "$work/consumer_object.log" \
-    "find_package, divsc3_OBJECT" "$prefix/lib/divsc3.o"
-else
-  fail "the CMake consumer did not build:"
-  cat "$work"/configure.log "$work"/consumer*.log 2>/dev/null
-fi
+# check_program PROGRAM LOG WHAT FILE: the link in LOG took __divsc3 from
+# FILE (an object, or ARCHIVE(MEMBER)) and from nothing else, and then
+# PROGRAM divides right.
+check_program() {
+  local program=$1 log=$2 what=$3 origin=$4 output
+  if [[ $(definer "$log") == "$origin" ]]; then
+    pass "$what: the link took __divsc3 from $origin"
+  else
+    # A program that may divide with another __divsc3 is never run.
+    fail "$what: the link did not take __divsc3 from $origin alone:"
+    grep __divsc3 "$log"
+    rm -f "$program"
+    return
+  fi
+  output=$("$program")
+  if [[ $output == "$expected" ]]; then
+    pass "$what: (1+2i)/(3+4i) is right"
+  else
+    fail "$what: printed '$output', not '$expected'"
+  fi
+}
 
-# Through pkg-config, with the archive and with the object it names.
-export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-if flags=$(pkg-config --cflags --libs divsc3) &&
-    object=$(pkg-config --variable=object divsc3) &&
-    libdir=$(pkg-config --variable=libdir divsc3); then
-  # shellcheck disable=SC2086 # the flags are words
-  gcc -m32 -std=gnu11 -o "$work/pc_archive" "$here/consumer/consumer.c" $flags \
-    -Wl,--trace-symbol=__divsc3 >"$work/pc_archive.log" 2>&1 &&
-    check_consumer "$work/pc_archive" "$work/pc_archive.log" \
-      "pkg-config, -ldivsc3" "$libdir/libdivsc3.a(divsc3.cpp.o)" ||
-    { fail "the pkg-config consumer did not build:"; cat "$work/pc_archive.log"; }
-  # shellcheck disable=SC2086
-  gcc -m32 -std=gnu11 -o "$work/pc_object" "$here/consumer/consumer.c" \
-    $(pkg-config --cflags divsc3) "$object" -lm -Wl,--trace-symbol=__divsc3 \
-    >"$work/pc_object.log" 2>&1 &&
-    check_consumer "$work/pc_object" "$work/pc_object.log" \
-      "pkg-config, object" "$object" ||
-    { fail "the pkg-config object consumer did not build:"; cat "$work/pc_object.log"; }
-else
-  fail "pkg-config does not know divsc3"
+# pc ARGS...: pkg-config ARGS divsc3, from the installation in $lib alone.
+pc() { PKG_CONFIG_LIBDIR=$lib/pkgconfig pkg-config "$@" divsc3; }
+
+# consume NAME ROOT LIBDIR: uses the installation whose prefix is now at ROOT,
+# with its libraries in ROOT/LIBDIR.
+consume() {
+  local name=$1 root=$2 libdir=$3 file member program origin
+  local lib=$root/$libdir
+  for file in include/divsc3.h "$libdir/libdivsc3.a" "$libdir/divsc3.o" \
+      "$libdir/cmake/divsc3/divsc3Config.cmake" "$libdir/pkgconfig/divsc3.pc"; do
+    if [[ -f $root/$file ]]; then
+      pass "$name: installed $file"
+    else
+      fail "$name: missing $file"
+    fi
+  done
+  if cmp -s "$source_dir/LICENSE" "$root/share/doc/divsc3/LICENSE"; then
+    pass "$name: installed the licence as share/doc/divsc3/LICENSE"
+  else
+    fail "$name: share/doc/divsc3/LICENSE is missing or differs from LICENSE"
+  fi
+  member=$(ar t "$lib/libdivsc3.a")
+
+  # Through the CMake package.
+  local dir=$work/$name-cmake
+  if run "$work/$name-configure.log" cmake -S "$here/consumer" -B "$dir" \
+      -DCMAKE_PREFIX_PATH="$root" "${toolchain_args[@]}"; then
+    for program in consumer consumer_object consumer_object_path; do
+      case $program in
+        consumer) origin="$lib/libdivsc3.a($member)" ;;
+        *) origin=$lib/divsc3.o ;;
+      esac
+      run "$work/$name-$program.log" cmake --build "$dir" --target $program &&
+        check_program "$dir/$program" "$work/$name-$program.log" \
+          "$name, find_package, $program" "$origin"
+    done
+  fi
+
+  # Through pkg-config, with the archive and with the object it names.
+  local flags object license
+  if flags=$(pc --cflags --libs) && object=$(pc --variable=object) &&
+      license=$(pc --variable=license); then
+    if [[ $(realpath "$object") == "$lib/divsc3.o" ]]; then
+      pass "$name: the .pc names the installed object"
+    else
+      fail "$name: the .pc's object is $object, not $lib/divsc3.o"
+    fi
+    if [[ $license == BSL-1.0 ]]; then
+      pass "$name: the .pc names the licence"
+    else
+      fail "$name: the .pc's license is '$license', not BSL-1.0"
+    fi
+    # shellcheck disable=SC2086 # the flags are words
+    run "$work/$name-pc_archive.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_archive" \
+      "$here/consumer/consumer.c" $flags -Wl,--trace-symbol=__divsc3 &&
+      check_program "$work/$name-pc_archive" "$work/$name-pc_archive.log" \
+        "$name, pkg-config --cflags --libs" "$lib/libdivsc3.a($member)"
+    flags=$(pc --cflags)
+    [[ $freestanding == ON ]] || flags+=" -lm"
+    # shellcheck disable=SC2086
+    run "$work/$name-pc_object.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_object" \
+      "$here/consumer/consumer.c" "$object" $flags -Wl,--trace-symbol=__divsc3 &&
+      check_program "$work/$name-pc_object" "$work/$name-pc_object.log" \
+        "$name, pkg-config --variable=object" "$lib/divsc3.o"
+  else
+    fail "$name: pkg-config does not know divsc3 in $lib/pkgconfig"
+  fi
+}
+
+# A product-only build for /usr with a multiarch libdir, made in the
+# background meanwhile, then installed under DESTDIR.
+product=$work/product
+(cmake -S "$source_dir" -B "$product" "${toolchain_args[@]}" \
+  -DCMAKE_CXX_COMPILER="$compiler" -DDIVSC3_FREESTANDING="${freestanding:-OFF}" \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu &&
+  cmake --build "$product") >"$work/product-build.log" 2>&1 &
+product_job=$!
+
+# The build under test, at its own libdir.
+run "$work/install.log" cmake --install "$build_dir" --prefix "$work/prefix" &&
+  consume prefix "$work/prefix" "$build_libdir"
+
+if ! wait "$product_job"; then
+  fail "the product-only configure and build failed:"
+  cat "$work/product-build.log"
+elif DESTDIR=$work/destdir run "$work/product-install.log" cmake --install "$product"; then
+  consume multiarch "$work/destdir/usr" lib/i386-linux-gnu
 fi
 
 finish
