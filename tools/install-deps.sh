@@ -133,9 +133,13 @@ compiler_packages() {
       echo "g++-$version"
       if [[ -n $i386 ]]; then echo "g++-$version-multilib"; fi
       ;;
-    i686-linux-gnu-gcc | i686-linux-gnu-g++) echo g++-i686-linux-gnu ;;
+    # The cross compiler on amd64; the native one's own name on i386.
+    i686-linux-gnu-gcc | i686-linux-gnu-g++)
+      if [[ -n $i386 ]]; then echo g++-i686-linux-gnu; else echo g++; fi
+      ;;
     i686-linux-gnu-gcc-[0-9]* | i686-linux-gnu-g++-[0-9]*)
-      echo "g++-${name##*-}-i686-linux-gnu"
+      version=${name##*-}
+      if [[ -n $i386 ]]; then echo "g++-$version-i686-linux-gnu"; else echo "g++-$version"; fi
       ;;
     *) command -v "$1" >/dev/null 2>&1 ;;
   esac
