@@ -45,7 +45,7 @@ whole_number = @case '$($(1))' in ''|0|*[!0-9]*) \
     exit 2;; esac
 
 all:
-	tools/install-deps.sh build
+	tools/install-deps.sh build tools
 	$(CONFIGURE) -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 cdiv
@@ -74,11 +74,12 @@ bench:
 # distribution against the correctly rounded quotient, from a fixed seed so
 # that the committed report can be reproduced.
 accuracy:
-	tools/install-deps.sh build accuracy
+	tools/install-deps.sh build tools accuracy
 	$(CONFIGURE) -DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv
-	$(BUILD)/accuracy $(CASES) 20261222 docs/accuracy.md $(BUILD)/accuracy.dat
+	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv worst_cases
+	$(BUILD)/accuracy/accuracy $(CASES) 20261222 docs/accuracy.md $(BUILD)/accuracy.dat \
+	    accuracy/worst_cases.txt
 	gnuplot -c accuracy/accuracy.gp $(BUILD)/accuracy.dat docs/accuracy.png
 	@echo "wrote docs/accuracy.md and docs/accuracy.png"
 
