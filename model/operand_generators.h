@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include "binary32.h"
 
@@ -87,7 +88,128 @@ public:
                     : operands{spread(0, 254), spread(0, 254), d, c};
   }
 
+  // The recovery step's operands.  Each aims at one case, most draws landing
+  // in it, the rest next to it: the same kinds of operand where the case
+  // does not apply.
+
+  // Case 1: a divisor of two zeros, each +0 or -0, under a dividend of every
+  // kind; (nan + nan i) / 0, the one that no case recovers, about 1 in 36.
+  operands zero_divisors() {
+    return {any_kind(), any_kind(), signed_(0.0f), signed_(0.0f)};
+  }
+
+  // Case 2: an infinite dividend part beside a NaN or a second infinity, over
+  // finite divisors (zeros, subnormals and huge parts included).  Two
+  // infinities make both parts NaN only where ratio is 0, so three divisors
+  // in four have a zero part.  A finite part beside the infinity leaves one
+  // NaN part or none, delivered as computed.
+  operands infinite_dividends() {
+    const std::uint32_t other = below(20);
+    const float beside = other < 10   ? infinite()
+                         : other < 17 ? nan()
+                                      : finite_kind();
+    const float infinity = infinite();
+    float c = nonzero_finite(), d = below(4) ? signed_(0.0f) : nonzero_finite();
+    if (below(2)) std::swap(c, d);
+    return in_either_order(infinity, beside, c, d);
+  }
+
+  // Case 3: finite dividends (zeros, subnormals and huge parts included) over
+  // an infinite divisor part beside a second infinity or a NaN; beside a
+  // finite part, the quotient is a signed zero without recovery.
+  operands infinite_divisors() {
+    const std::uint32_t other = below(4);
+    const float beside = other < 2   ? infinite()
+                         : other < 3 ? nan()
+                                     : finite_kind();
+    const float infinity = infinite();
+    const float a = finite_kind(), b = finite_kind();
+    const operands o = in_either_order(infinity, beside, a, b);
+    return {o.c, o.d, o.a, o.b};
+  }
+
+  // One NaN part, quiet or signalling, where a recovery case still applies:
+  // beside a finite or infinite dividend part over zeros (case 1), beside an
+  // infinite dividend part over a finite divisor (case 2), beside an
+  // infinite divisor part under a finite dividend (case 3).
+  operands nan_beside_recovery() {
+    const std::uint32_t which = below(3);
+    const float unknown = nan();
+    if (which == 0) {
+      const float partner = below(4) ? finite_kind() : infinite();
+      const float c = signed_(0.0f), d = signed_(0.0f);
+      return in_either_order(unknown, partner, c, d);
+    }
+    const float partner = infinite();
+    if (which == 1) {
+      const auto [c, d] = finite_divisor();
+      return in_either_order(unknown, partner, c, d);
+    }
+    const float a = finite_kind(), b = finite_kind();
+    const operands o = in_either_order(unknown, partner, a, b);
+    return {o.c, o.d, o.a, o.b};
+  }
+
+  // One NaN part where no case applies, so that the quotient stays NaN in
+  // both parts: beside a finite dividend part over any divisor but zeros, or
+  // beside a finite divisor part under any dividend.
+  operands nan_without_recovery() {
+    const float unknown = nan(), partner = finite_kind();
+    if (below(2)) {
+      float c = below(4) ? finite_kind() : infinite(), d = finite_kind();
+      if (c == 0 && d == 0) d = nonzero_finite();
+      if (below(2)) std::swap(c, d);
+      return in_either_order(unknown, partner, c, d);
+    }
+    const float a = below(4) ? finite_kind() : infinite();
+    const float b = below(4) ? finite_kind() : infinite();
+    const operands o = in_either_order(unknown, partner, a, b);
+    return {o.c, o.d, o.a, o.b};
+  }
+
 private:
+  // A signed zero, a subnormal, a normal value of any binade, or one of the
+  // largest binades, equally likely.
+  float finite_kind() { return below(4) ? nonzero_finite() : signed_(0.0f); }
+  float nonzero_finite() {
+    switch (below(3)) {
+    case 0:
+      return from_bits((random_() & 0x807fffffu) | 1u); // subnormal
+    case 1:
+      return spread(1, 254);
+    default:
+      return spread(240, 254);
+    }
+  }
+  float infinite() { return signed_(INFINITY); }
+  // Any sign and payload, quiet or signalling alike.
+  float nan() {
+    const std::uint32_t payload = random_() & 0x807fffffu;
+    return from_bits(payload | 0x7f800000u | ((payload & 0x7fffffu) ? 0u : 1u));
+  }
+  float any_kind() {
+    switch (below(6)) {
+    case 0:
+      return infinite();
+    case 1:
+      return nan();
+    default:
+      return finite_kind();
+    }
+  }
+  // Finite divisor parts, not both zero.
+  std::pair<float, float> finite_divisor() {
+    const float c = finite_kind();
+    const float d = c == 0 ? nonzero_finite() : finite_kind();
+    if (below(2)) return {c, d};
+    return {d, c};
+  }
+  // (p, q, c, d) or (q, p, c, d).
+  operands in_either_order(float p, float q, float c, float d) {
+    if (below(2)) return {p, q, c, d};
+    return {q, p, c, d};
+  }
+
   std::uint32_t below(std::uint32_t n) {
     return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_);
   }

@@ -64,6 +64,11 @@ const edge_case edge_cases[] = {
      inf, 0, formula::b, recovery::none},
     {"a subnormal divisor part: each part correctly rounded", 1e-35f, 0, 1e-40f,
      1e-30f, 0x1.203a94p-50f, -0x1.4f8b58p-17f, formula::a, recovery::none},
+    {"(2^-149+2^-126i)/(1+3i): y is one extended ulp above the binary32 "
+     "midpoint that the exact quotient lies on; rounded once, it goes up, "
+     "where rounding through double would give the even neighbour 0xccccc",
+     0x1p-149f, 0x1p-126f, 1, 3, 0x266666p-149f, 0xccccdp-149f, formula::a,
+     recovery::none},
     {"(inf+1i)/(1+1i) has no NaN part, so no recovery", inf, 1, 1, 1, inf, -inf,
      formula::b, recovery::none},
     {"(inf+0i)/(0+1i): one NaN part is delivered as computed", inf, 0, 0, 1,

@@ -1,6 +1,8 @@
 // Exact identities of the quotient in round-to-nearest, checked on the
 // routine alone: symmetries that a sign or an operand taken from the wrong
-// place would break.
+// place would break, on random operands and on every 4-tuple of the lattice
+// of special values, where the zeros, infinities and NaNs of the recovery
+// step are.
 //
 // A zero part is compared only as a zero: an exact cancellation gives +0 in
 // round-to-nearest however its operands are signed, so p + (-p) stays +0
@@ -18,6 +20,7 @@
 
 #include "binary32.h"
 #include "operand_generators.h"
+#include "support/lattice.h"
 #include "support/quotient_matchers.h"
 
 namespace divsc3_check {
@@ -39,8 +42,7 @@ bool same_part(float expected, float actual) {
          << identity << " fails for (" << describe(o.a) << " + "
          << describe(o.b) << "i) / (" << describe(o.c) << " + " << describe(o.d)
          << "i): expected " << describe(x) << " + " << describe(y) << "i, got "
-         << describe(__real__ q) << " + " << describe(__imag__ q) << "i (seed "
-         << seed << ")";
+         << describe(__real__ q) << " + " << describe(__imag__ q) << "i";
 }
 
 operands draw(operand_generator &generate, long i) {
@@ -90,9 +92,27 @@ TEST_P(Symmetry, HoldsExactly) {
     const complex_float expected = s.quotient_of(__divsc3(o.a, o.b, o.c, o.d));
     const operands t = s.operands_of(o);
     ASSERT_TRUE(same(o, s.name, __real__ expected, __imag__ expected,
-                     __divsc3(t.a, t.b, t.c, t.d)));
+                     __divsc3(t.a, t.b, t.c, t.d)))
+        << " (seed " << seed_used << ")";
   }
   std::cout << s.name << ": seed " << seed_used << ", " << cases << " cases\n";
+}
+
+TEST_P(Symmetry, HoldsExactlyOverTheLattice) {
+  const symmetry &s = symmetries[GetParam()];
+  for (std::uint32_t a : lattice)
+    for (std::uint32_t b : lattice)
+      for (std::uint32_t c : lattice)
+        for (std::uint32_t d : lattice) {
+          const operands o{from_bits(a), from_bits(b), from_bits(c),
+                           from_bits(d)};
+          const complex_float expected =
+              s.quotient_of(__divsc3(o.a, o.b, o.c, o.d));
+          const operands t = s.operands_of(o);
+          ASSERT_TRUE(same(o, s.name, __real__ expected, __imag__ expected,
+                           __divsc3(t.a, t.b, t.c, t.d)))
+              << " (lattice)";
+        }
 }
 
 // Negation, the dividend times -i, and conjugation.
@@ -129,7 +149,7 @@ TEST(Metamorphic, ScalingTheDividendScalesTheQuotient) {
     ASSERT_TRUE(same(o, "f(2^k a, 2^k b, c, d) = 2^k f(a, b, c, d)",
                      std::ldexp(__real__ q, k), std::ldexp(__imag__ q, k),
                      scaled))
-        << " with k = " << k;
+        << " with k = " << k << " (seed " << seed + 3 << ")";
   }
   std::cout << "scaling: seed " << seed + 3 << ", " << compared << " of "
             << cases << " cases in range\n";

@@ -47,6 +47,11 @@ const distribution distributions[] = {
     {"cancelling", &operand_generator::cancelling},
     {"near_range_limits", &operand_generator::near_range_limits},
     {"subnormal_divisors", &operand_generator::subnormal_divisors},
+    {"zero_divisors", &operand_generator::zero_divisors},
+    {"infinite_dividends", &operand_generator::infinite_dividends},
+    {"infinite_divisors", &operand_generator::infinite_divisors},
+    {"nan_beside_recovery", &operand_generator::nan_beside_recovery},
+    {"nan_without_recovery", &operand_generator::nan_without_recovery},
 };
 
 class Random : public ::testing::TestWithParam<distribution> {};
