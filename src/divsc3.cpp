@@ -18,14 +18,9 @@
 // The floating-point environment is the caller's: nothing here reads or sets
 // the rounding mode or the precision control, or tests or clears a flag.
 
-#include "divsc3.h"
-
-#ifndef DIVSC3_FREESTANDING
-#include <math.h>
-#endif
-
 // The arithmetic is only right as x87 extended arithmetic, one rounding per
-// operation, with infinities and NaNs honoured.
+// operation, with infinities and NaNs honoured; these come first, so that
+// they speak before any header fails for a wrong target.
 #if !defined(__i386__)
 #error "__divsc3 here is i386 code: compile it for 32-bit x86 (-m32)"
 #endif
@@ -40,6 +35,12 @@
 #endif
 #if defined(__SSE_MATH__)
 #error "-mfpmath=sse would classify in SSE registers and change MXCSR flags"
+#endif
+
+#include "divsc3.h"
+
+#ifndef DIVSC3_FREESTANDING
+#include <math.h>
 #endif
 
 namespace {
