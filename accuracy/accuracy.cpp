@@ -2,9 +2,11 @@
 // rounded quotient, computed from exact rationals (GMP) and rounded once to
 // binary32 (MPFR, subnormals included), over several operand distributions.
 //
-//   accuracy CASES SEED REPORT.md HISTOGRAM.dat
+//   accuracy CASES SEED REPORT.md HISTOGRAM.dat WORST_CASES.txt
 //
 // writes the Markdown report and the histogram data that accuracy.gp plots.
+// WORST_CASES.txt is the committed file of constructed worst cases
+// (accuracy/worst_cases.txt), which the report's last section describes.
 
 #include "divsc3.h"
 
@@ -27,6 +29,7 @@
 
 #include "alternatives.h"
 #include "binary32.h"
+#include "exact_quotient.h"
 #include "operand_generators.h"
 
 namespace {
@@ -242,15 +245,204 @@ long argument(const char *text, const char *what) {
   return v;
 }
 
+// The constructed worst cases, as accuracy/worst_cases.txt holds them: the
+// four operands' bits and the family named first in the comment.
+struct constructed_case {
+  std::uint32_t o[4];
+  std::string family;
+};
+
+std::vector<constructed_case> read_constructed(const char *path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "accuracy: cannot read the worst cases " << path << "\n";
+    std::exit(2);
+  }
+  std::vector<constructed_case> cases;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::size_t hash = line.find('#');
+    std::istringstream fields(line.substr(0, hash));
+    constructed_case k{};
+    int n = 0;
+    for (std::string field; fields >> field; ++n) {
+      char *end = nullptr;
+      errno = 0;
+      const unsigned long v = std::strtoul(field.c_str(), &end, 16);
+      if (n >= 4 || field.rfind("0x", 0) != 0 || *end != '\0' || errno != 0 ||
+          v > 0xffffffffu) {
+        std::cerr << "accuracy: " << path << ":" << number
+                  << ": not four binary32 bit patterns in hex\n";
+        std::exit(2);
+      }
+      k.o[n] = static_cast<std::uint32_t>(v);
+    }
+    if (n == 0) continue;
+    if (n != 4) {
+      std::cerr << "accuracy: " << path << ":" << number << ": " << n
+                << " operands, not 4\n";
+      std::exit(2);
+    }
+    if (hash != std::string::npos)
+      std::istringstream(line.substr(hash + 1)) >> k.family;
+    if (k.family.empty()) k.family = "unnamed";
+    cases.push_back(k);
+  }
+  if (cases.empty()) {
+    std::cerr << "accuracy: " << path << " holds no worst cases\n";
+    std::exit(2);
+  }
+  return cases;
+}
+
+// The report's section on the constructed cases: each divided by the routine
+// to nearest at the default precision and measured against the exact
+// quotient and its proved bound.
+std::string constructed_section(const char *path) {
+  struct result {
+    const constructed_case *k;
+    double error, bound, normwise;
+    int part; // the part with the larger error
+    float x, y, rx, ry;
+    bool within, within_normwise;
+  };
+  // docs/error-bound.md's normwise bound to nearest at 64 bits:
+  // (2^-24 + C 2^-64) |Z|, plus 2^-150 for each part delivered subnormal.
+  const auto within_normwise = [](double normwise_u, double x, double y,
+                                  float qx, float qy) {
+    const double size = std::hypot(x, y);
+    const double error = std::ldexp(normwise_u, -24) * size;
+    const int subnormal_parts =
+        (std::fabs(qx) <= 0x1p-126) + (std::fabs(qy) <= 0x1p-126);
+    return error <=
+           (0x1p-24 + 4.7071071 * 0x1p-64) * size + subnormal_parts * 0x1p-150;
+  };
+  const std::vector<constructed_case> cases = read_constructed(path);
+  divsc3_model::exact_quotient exact;
+  std::vector<result> results;
+  std::vector<std::string> families;
+  for (const constructed_case &k : cases) {
+    if (!exact.compute(k.o[0], k.o[1], k.o[2], k.o[3])) {
+      std::cerr << "accuracy: a worst case in " << path
+                << " is not an ordinary quotient\n";
+      std::exit(2);
+    }
+    const division q = routine(
+        divsc3_check::from_bits(k.o[0]), divsc3_check::from_bits(k.o[1]),
+        divsc3_check::from_bits(k.o[2]), divsc3_check::from_bits(k.o[3]));
+    const double ex = exact.error_ulps(0, bits(q.x)),
+                 ey = exact.error_ulps(1, bits(q.y));
+    const double normwise =
+        std::ldexp(exact.normwise_error(bits(q.x), bits(q.y)), 24);
+    results.push_back(
+        {&k, std::max(ex, ey),
+         std::max(exact.bound_ulps(0), exact.bound_ulps(1)), normwise,
+         ey > ex ? 1 : 0, q.x, q.y,
+         divsc3_check::from_bits(exact.correctly_rounded(0)),
+         divsc3_check::from_bits(exact.correctly_rounded(1)),
+         exact.within_bound(0, bits(q.x)) && exact.within_bound(1, bits(q.y)),
+         within_normwise(normwise, exact.exact(0), exact.exact(1), q.x, q.y)});
+    if (std::find(families.begin(), families.end(), k.family) == families.end())
+      families.push_back(k.family);
+  }
+
+  const auto command = [](const constructed_case &k) {
+    std::string c = "cdiv --bound";
+    for (std::uint32_t v : k.o)
+      c += " " + bits_argument(divsc3_check::from_bits(v));
+    return c;
+  };
+  const auto describe = [&](const result &r) {
+    const constructed_case &k = *r.k;
+    std::ostringstream s;
+    s << ulps_text(r.error) << " ulps in " << (r.part == 0 ? "x" : "y")
+      << " (bound " << ulps_text(r.bound) << ", normwise "
+      << ulps_text(r.normwise) << " u) for ("
+      << hex(divsc3_check::from_bits(k.o[0])) << " + "
+      << hex(divsc3_check::from_bits(k.o[1])) << "i) / ("
+      << hex(divsc3_check::from_bits(k.o[2])) << " + "
+      << hex(divsc3_check::from_bits(k.o[3])) << "i): gave " << hex(r.x)
+      << " + " << hex(r.y) << "i, correctly rounded " << hex(r.rx) << " + "
+      << hex(r.ry) << "i.  `" << command(k) << "`\n";
+    return s.str();
+  };
+
+  std::ostringstream s;
+  long within = 0, within_norm = 0;
+  for (const result &r : results) {
+    within += r.within;
+    within_norm += r.within_normwise;
+  }
+  s << "\n## Constructed worst cases\n\n"
+    << "Random operands almost never make a part's numerator (a c + b d for "
+       "x, b c - a d for y) cancel, so `accuracy/worst_cases.cpp` builds "
+       "operands that do: for a divisor c, d it takes a and b from the "
+       "extended Euclidean algorithm (the continued fraction of d/c), so "
+       "that the numerator is a few units of the products' last bit while "
+       "the products are near 2^48 units, cancellation to about 2^-48. "
+       "Families: the formula (A divides through by d, B by c), the part "
+       "that cancels, and how: *near* (a tiny nonzero exact part), *zero* "
+       "(an exact zero part) and *subnormal* (a cancelled part below "
+       "2^-126). The worst of each family by componentwise error, by "
+       "proved bound and by normwise error are committed in "
+       "`accuracy/worst_cases.txt`, which `make test` holds against the "
+       "model and the proved bound in every rounding mode and precision "
+       "control. Here each is divided to nearest at 64-bit precision; the "
+       "bound is the proved per-case bound in ulps of the correctly rounded "
+       "part, and `cdiv --bound` prints it with the error. "
+    << within << " of " << results.size()
+    << " cases lie within their bound in both parts, and " << within_norm
+    << " within the proved normwise bound, (2^-24 + 4.7071071 2^-64) |Z| "
+       "plus 2^-150 for each part delivered subnormal "
+       "(docs/error-bound.md).\n\n"
+    << "These are not samples: the componentwise error grows as the part's "
+       "numerator cancels, to hundreds of ulps, and where the exact part is "
+       "0 any nonzero part the routine delivers is an error of |part| / "
+       "2^-149 ulps, without limit (the zero family's figures grow with "
+       "|Z|: the delivered part is about 2^-65 |Z|), while the normwise "
+       "error stays within a unit of 2^-24.\n\n"
+    << "| Family | cases | max error (ulps) | max bound (ulps) | max normwise "
+       "(u) |\n"
+    << "| --- | ---: | ---: | ---: | ---: |\n";
+  std::vector<const result *> worst_of_family;
+  for (const std::string &f : families) {
+    double error = 0, bound = 0, normwise = 0;
+    long n = 0;
+    const result *worst = nullptr;
+    for (const result &r : results) {
+      if (r.k->family != f) continue;
+      ++n;
+      error = std::max(error, r.error);
+      bound = std::max(bound, r.bound);
+      normwise = std::max(normwise, r.normwise);
+      if (worst == nullptr || r.error > worst->error) worst = &r;
+    }
+    worst_of_family.push_back(worst);
+    s << "| " << f << " | " << n << " | " << ulps_text(error) << " | "
+      << ulps_text(bound) << " | " << ulps_text(normwise) << " |\n";
+  }
+  s << "\n### The worst case of each family\n\n";
+  for (const result *r : worst_of_family)
+    s << "- " << r->k->family << ": " << describe(*r);
+  const result *norm_worst = &results.front();
+  for (const result &r : results)
+    if (r.normwise > norm_worst->normwise) norm_worst = &r;
+  s << "\nThe largest normwise error, in " << norm_worst->k->family << ": "
+    << describe(*norm_worst);
+  return s.str();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 5) {
-    std::cerr << "usage: accuracy CASES SEED REPORT.md HISTOGRAM.dat\n";
+  if (argc != 6) {
+    std::cerr << "usage: accuracy CASES SEED REPORT.md HISTOGRAM.dat "
+                 "WORST_CASES.txt\n";
     return 2;
   }
   const long cases = argument(argv[1], "CASES");
   const auto seed = static_cast<std::uint32_t>(argument(argv[2], "SEED"));
+  const std::string constructed = constructed_section(argv[5]);
   std::ofstream report(argv[3]), histogram(argv[4]);
   if (!report || !histogram) {
     std::cerr << "accuracy: cannot write " << (report ? argv[4] : argv[3])
@@ -355,7 +547,7 @@ int main(int argc, char **argv) {
          << "## Results\n"
          << tables.str() << "\n## Worst cases found\n\n"
          << "Each with the `cdiv` command that divides it with __divsc3.\n"
-         << worst.str();
+         << worst.str() << constructed;
 
   histogram << "bin";
   for (const method &m : methods)
