@@ -12,6 +12,9 @@ namespace {
 // interval's ends by a part in 2^160, far below the bound itself, which is at
 // least 2^-64 of the part.
 constexpr mpfr_prec_t working_precision = 160;
+// The bound need only be an upper bound, and 64 bits make it one within a
+// part in 2^60.
+constexpr mpfr_prec_t bound_precision = 64;
 
 constexpr std::uint32_t sign_bit = 0x80000000u;
 constexpr std::uint32_t magnitude_mask = 0x7fffffffu;
@@ -27,20 +30,6 @@ bool is_nan(std::uint32_t bits) {
 long long order_key(std::uint32_t bits) {
   const long long magnitude = bits & magnitude_mask;
   return bits & sign_bit ? -magnitude : magnitude;
-}
-
-mpfr_rnd_t mpfr_mode(rounding mode) {
-  switch (mode) {
-  case rounding::downward:
-    return MPFR_RNDD;
-  case rounding::upward:
-    return MPFR_RNDU;
-  case rounding::toward_zero:
-    return MPFR_RNDZ;
-  case rounding::nearest:
-    break;
-  }
-  return MPFR_RNDN;
 }
 
 int mode_index(rounding mode) { return static_cast<int>(mode); }
@@ -73,38 +62,20 @@ struct widest_range : exponent_range {
   widest_range() : exponent_range(mpfr_get_emin_min(), mpfr_get_emax_max()) {}
 };
 
-// binary32 bits into a rational, exactly.
-void set_binary32(mpq_t q, std::uint32_t bits) {
-  const unsigned exponent = (bits >> 23) & 0xff;
-  const unsigned long fraction = bits & 0x7fffff;
-  const unsigned long significand =
-      exponent == 0 ? fraction : fraction | 0x800000;
-  const long scale = exponent == 0 ? -149 : static_cast<long>(exponent) - 150;
-  mpq_set_ui(q, significand, 1);
-  if (scale >= 0)
-    mpq_mul_2exp(q, q, static_cast<mp_bitcnt_t>(scale));
-  else
-    mpq_div_2exp(q, q, static_cast<mp_bitcnt_t>(-scale));
-  if (bits & sign_bit) mpq_neg(q, q);
+// The quantum of a finite binary32 value, the exponent of its last
+// significand bit: 2^-149 for zeros and subnormals.
+long quantum(std::uint32_t bits) {
+  const long exponent = (bits >> 23) & 0xff;
+  return exponent == 0 ? -149 : exponent - 150;
 }
 
-// v rounded once to binary32: MPFR rounds the rational itself to 24 bits in
-// binary32's exponent range (MPFR's convention: emin -148, emax 128), and
-// mpfr_subnormalize, told which way that rounding went, rounds it again to
-// the subnormal's precision without the error of a double rounding.  The
-// result is a binary32 value (or an infinity), which to_binary32 takes over
-// exactly.
-std::uint32_t round_to_binary32(mpq_srcptr v, rounding mode) {
-  mpfr_t r;
-  mpfr_init2(r, 24);
-  {
-    const exponent_range binary32(-148, 128);
-    const int t = mpfr_set_q(r, v, mpfr_mode(mode));
-    mpfr_subnormalize(r, t, mpfr_mode(mode));
-  }
-  const std::uint32_t bits = to_binary32(r, mode);
-  mpfr_clear(r);
-  return bits;
+// A finite binary32 value as the integer value / 2^q, for a q at most its
+// quantum.
+void set_scaled(mpz_t z, std::uint32_t bits, long q) {
+  const unsigned long fraction = bits & 0x7fffff;
+  mpz_set_ui(z, (bits & 0x7f800000u) == 0 ? fraction : fraction | 0x800000);
+  mpz_mul_2exp(z, z, static_cast<mp_bitcnt_t>(quantum(bits) - q));
+  if (bits & sign_bit) mpz_neg(z, z);
 }
 
 // The exponent of ulp32 of a binary32 value: 2^-149 for zeros and
@@ -118,36 +89,76 @@ int ulp_exponent_of(std::uint32_t bits) {
 
 } // namespace
 
+// For one unit roundoff u, the constants of the bound, rounded up, and E for
+// the operand set.
 struct exact_quotient::bound_terms {
+  mpfr_t u, g, one_plus_g, u_one_plus_u, two_u_plus_u2;
   mpfr_t e[2];
 };
 
 exact_quotient::exact_quotient() : terms_(new bound_terms[6]) {
-  for (mpq_ptr q : {q_[0], q_[1], q_[2], q_[3], sum_of_squares_, t_, u_,
-                    exact_[0], exact_[1]})
+  for (mpz_ptr z : {scaled_[0], scaled_[1], scaled_[2], scaled_[3],
+                    sum_of_squares_, product_})
+    mpz_init(z);
+  for (mpq_ptr q : {exact_[0], exact_[1], canonical_[0], canonical_[1]})
     mpq_init(q);
-  for (mpfr_ptr v :
-       {magnitude_up_[0], magnitude_up_[1], exact_down_[0], exact_down_[1],
-        exact_up_[0], exact_up_[1], w_, k_, t_part_[0], t_part_[1], scratch_[0],
-        scratch_[1], scratch_[2]})
+  for (mpfr_ptr v : {exact_down_[0], exact_down_[1], exact_up_[0], exact_up_[1],
+                     scratch_[0], scratch_[1], scratch_[2]})
     mpfr_init2(v, working_precision);
-  for (int i = 0; i < 6; ++i)
-    for (mpfr_ptr v : terms_[i].e)
-      mpfr_init2(v, working_precision);
+  for (mpfr_ptr v : midpoint_)
+    mpfr_init2(v, working_precision + 1);
+  for (mpfr_ptr v :
+       {magnitude_up_[0], magnitude_up_[1], w_, k_, t_part_[0], t_part_[1],
+        bound_scratch_[0], bound_scratch_[1], bound_scratch_[2]})
+    mpfr_init2(v, bound_precision);
+
+  // g = (1 + u)^2 / (1 - u) - 1 and the rest at the working precision, where
+  // they are nearly exact, then rounded up to the bound's.
+  const widest_range range;
+  mpfr_t exact, term;
+  mpfr_init2(exact, working_precision);
+  mpfr_init2(term, working_precision);
+  for (int i = 0; i < 6; ++i) {
+    bound_terms &t = terms_[i];
+    for (mpfr_ptr v : {t.u, t.g, t.one_plus_g, t.u_one_plus_u, t.two_u_plus_u2,
+                       t.e[0], t.e[1]})
+      mpfr_init2(v, bound_precision);
+    const long precision = i / 2 == 0 ? 64 : i / 2 == 1 ? 53 : 24;
+    const bool directed = i % 2 != 0;
+    mpfr_set_ui_2exp(t.u, 1, directed ? 1 - precision : -precision, MPFR_RNDN);
+    mpfr_add_ui(exact, t.u, 1, MPFR_RNDU);
+    mpfr_sqr(exact, exact, MPFR_RNDU);
+    mpfr_ui_sub(term, 1, t.u, MPFR_RNDD);
+    mpfr_div(exact, exact, term, MPFR_RNDU);
+    mpfr_sub_ui(t.g, exact, 1, MPFR_RNDU);
+    mpfr_add_ui(t.one_plus_g, t.g, 1, MPFR_RNDU);
+    mpfr_add_ui(exact, t.u, 1, MPFR_RNDU);
+    mpfr_mul(t.u_one_plus_u, exact, t.u, MPFR_RNDU);
+    mpfr_add_ui(exact, t.u, 2, MPFR_RNDU);
+    mpfr_mul(t.two_u_plus_u2, exact, t.u, MPFR_RNDU);
+  }
+  mpfr_clear(exact);
+  mpfr_clear(term);
 }
 
 exact_quotient::~exact_quotient() {
-  for (mpq_ptr q : {q_[0], q_[1], q_[2], q_[3], sum_of_squares_, t_, u_,
-                    exact_[0], exact_[1]})
+  for (mpz_ptr z : {scaled_[0], scaled_[1], scaled_[2], scaled_[3],
+                    sum_of_squares_, product_})
+    mpz_clear(z);
+  for (mpq_ptr q : {exact_[0], exact_[1], canonical_[0], canonical_[1]})
     mpq_clear(q);
   for (mpfr_ptr v :
-       {magnitude_up_[0], magnitude_up_[1], exact_down_[0], exact_down_[1],
-        exact_up_[0], exact_up_[1], w_, k_, t_part_[0], t_part_[1], scratch_[0],
-        scratch_[1], scratch_[2]})
+       {exact_down_[0], exact_down_[1], exact_up_[0], exact_up_[1], scratch_[0],
+        scratch_[1], scratch_[2], midpoint_[0], midpoint_[1], magnitude_up_[0],
+        magnitude_up_[1], w_, k_, t_part_[0], t_part_[1], bound_scratch_[0],
+        bound_scratch_[1], bound_scratch_[2]})
     mpfr_clear(v);
-  for (int i = 0; i < 6; ++i)
-    for (mpfr_ptr v : terms_[i].e)
+  for (int i = 0; i < 6; ++i) {
+    bound_terms &t = terms_[i];
+    for (mpfr_ptr v : {t.u, t.g, t.one_plus_g, t.u_one_plus_u, t.two_u_plus_u2,
+                       t.e[0], t.e[1]})
       mpfr_clear(v);
+  }
 }
 
 bool exact_quotient::compute(std::uint32_t a, std::uint32_t b, std::uint32_t c,
@@ -164,6 +175,7 @@ bool exact_quotient::compute(std::uint32_t a, std::uint32_t b, std::uint32_t c,
     compute_exact(operands);
     std::copy(operands, operands + 4, operands_);
     have_exact_ = true;
+    have_canonical_ = false;
     std::fill(std::begin(have_rounded_), std::end(have_rounded_), false);
     std::fill(std::begin(have_terms_), std::end(have_terms_), false);
   }
@@ -173,7 +185,7 @@ bool exact_quotient::compute(std::uint32_t a, std::uint32_t b, std::uint32_t c,
   const int m = mode_index(mode);
   if (!have_rounded_[m]) {
     for (int part = 0; part < 2; ++part)
-      rounded_[m][part] = round_to_binary32(exact_[part], mode);
+      rounded_[m][part] = to_binary32(midpoint_[part], mode);
     have_rounded_[m] = true;
   }
   return true;
@@ -184,47 +196,75 @@ bool exact_quotient::compute(std::uint32_t a, std::uint32_t b, std::uint32_t c,
 // divide through by, k = |c d|/S, and T_x, T_y, the ratio terms of the
 // numerators over the denominator (formula A: |a c|/S, |b c|/S; B: |b d|/S,
 // |a d|/S).  Formula A is the routine's choice for |c| < |d|; ties take B.
+// All of it on the operands as integers: the scale of c and d cancels, that
+// of a and b is a power of 2 outside.
 void exact_quotient::compute_exact(const std::uint32_t operands[4]) {
   const widest_range range;
+  const long q_ab = std::min(quantum(operands[0]), quantum(operands[1]));
+  const long q_cd = std::min(quantum(operands[2]), quantum(operands[3]));
   for (int i = 0; i < 4; ++i)
-    set_binary32(q_[i], operands[i]);
-  mpq_srcptr a = q_[0], b = q_[1], c = q_[2], d = q_[3];
+    set_scaled(scaled_[i], operands[i], i < 2 ? q_ab : q_cd);
+  mpz_srcptr a = scaled_[0], b = scaled_[1], c = scaled_[2], d = scaled_[3];
+  const long scale = q_ab - q_cd;
   const bool formula_a =
       (operands[2] & magnitude_mask) < (operands[3] & magnitude_mask);
 
-  mpq_mul(t_, c, c);
-  mpq_mul(u_, d, d);
-  mpq_add(sum_of_squares_, t_, u_);
-  mpq_div(t_, formula_a ? t_ : u_, sum_of_squares_);
-  mpfr_set_q(w_, t_, MPFR_RNDU);
+  mpz_mul(sum_of_squares_, c, c);
+  mpz_addmul(sum_of_squares_, d, d);
+  mpfr_ptr s_down = scratch_[0], n_up = scratch_[1];
+  mpfr_set_z(s_down, sum_of_squares_, MPFR_RNDD);
+  // |p q| / S' 2^shift, rounded up.
+  const auto ratio_up = [&](mpfr_ptr r, mpz_srcptr p, mpz_srcptr q,
+                            long shift) {
+    mpz_mul(product_, p, q);
+    mpz_abs(product_, product_);
+    mpfr_set_z(n_up, product_, MPFR_RNDU);
+    mpfr_div(r, n_up, s_down, MPFR_RNDU);
+    mpfr_mul_2si(r, r, shift, MPFR_RNDU); // exact
+  };
+  ratio_up(w_, formula_a ? c : d, formula_a ? c : d, 0);
+  ratio_up(k_, c, d, 0);
+  ratio_up(t_part_[0], formula_a ? a : b, formula_a ? c : d, scale);
+  ratio_up(t_part_[1], formula_a ? b : a, formula_a ? c : d, scale);
 
-  mpq_mul(t_, a, c);
-  mpq_mul(u_, b, d);
-  mpq_add(exact_[0], t_, u_);
-  mpq_div(exact_[0], exact_[0], sum_of_squares_);
-  mpq_abs(formula_a ? t_ : u_, formula_a ? t_ : u_);
-  mpq_div(t_, formula_a ? t_ : u_, sum_of_squares_);
-  mpfr_set_q(t_part_[0], t_, MPFR_RNDU);
-
-  mpq_mul(t_, b, c);
-  mpq_mul(u_, a, d);
-  mpq_sub(exact_[1], t_, u_);
-  mpq_div(exact_[1], exact_[1], sum_of_squares_);
-  mpq_abs(formula_a ? t_ : u_, formula_a ? t_ : u_);
-  mpq_div(t_, formula_a ? t_ : u_, sum_of_squares_);
-  mpfr_set_q(t_part_[1], t_, MPFR_RNDU);
-
-  mpq_mul(t_, c, d);
-  mpq_abs(t_, t_);
-  mpq_div(t_, t_, sum_of_squares_);
-  mpfr_set_q(k_, t_, MPFR_RNDU);
-
+  mpz_ptr x = mpq_numref(exact_[0]), y = mpq_numref(exact_[1]);
+  mpz_mul(x, a, c);
+  mpz_addmul(x, b, d);
+  mpz_mul(y, b, c);
+  mpz_submul(y, a, d);
   for (int part = 0; part < 2; ++part) {
-    mpfr_set_q(exact_down_[part], exact_[part], MPFR_RNDD);
-    mpfr_set_q(exact_up_[part], exact_[part], MPFR_RNDU);
-    mpq_abs(t_, exact_[part]);
-    mpfr_set_q(magnitude_up_[part], t_, MPFR_RNDU);
+    mpz_ptr numerator = mpq_numref(exact_[part]);
+    mpz_ptr denominator = mpq_denref(exact_[part]);
+    mpz_set(denominator, sum_of_squares_);
+    if (scale >= 0)
+      mpz_mul_2exp(numerator, numerator, static_cast<mp_bitcnt_t>(scale));
+    else
+      mpz_mul_2exp(denominator, denominator, static_cast<mp_bitcnt_t>(-scale));
+
+    const int t = mpfr_set_q(exact_down_[part], exact_[part], MPFR_RNDD);
+    mpfr_set(exact_up_[part], exact_down_[part], MPFR_RNDN);
+    if (t != 0) mpfr_nextabove(exact_up_[part]);
+    mpfr_abs(magnitude_up_[part],
+             mpq_sgn(exact_[part]) < 0 ? exact_down_[part] : exact_up_[part],
+             MPFR_RNDU);
+    // Every binary32 rounding boundary, a binary32 value or the midpoint of
+    // two, has at most 25 significant bits, so none lies strictly between
+    // two neighbouring 160-bit numbers: X, if not one of them, rounds as
+    // their midpoint does, in every mode.  The sum is exact at 161 bits.
+    mpfr_add(midpoint_[part], exact_down_[part], exact_up_[part], MPFR_RNDN);
+    mpfr_div_2ui(midpoint_[part], midpoint_[part], 1, MPFR_RNDN);
   }
+}
+
+mpq_srcptr exact_quotient::rational(int part) const {
+  if (!have_canonical_) {
+    for (int i = 0; i < 2; ++i) {
+      mpq_set(canonical_[i], exact_[i]);
+      mpq_canonicalize(canonical_[i]);
+    }
+    have_canonical_ = true;
+  }
+  return canonical_[part];
 }
 
 // E_x = g |X| + (1 + g) A1_x and E_y likewise, for the current environment's
@@ -233,7 +273,8 @@ void exact_quotient::compute_exact(const std::uint32_t operands[4]) {
 //   A1_x = [k |Y| u + T_x u (1 + u) + w |X| u (1 + u)] / (1 - w (2u + u^2))
 //   A1_y = [k |X| u + T_y u (1 + u) + w |Y| u (1 + u)] / (1 - w (2u + u^2))
 // Every operation rounds up, except the denominator of A1, which rounds down,
-// so each E is at least its exact value.
+// so each E is at least its exact value.  The constants are the
+// constructor's.
 const exact_quotient::bound_terms &exact_quotient::terms() const {
   const bool directed = mode_ != rounding::nearest;
   const int index = precision_index(precision_) * 2 + directed;
@@ -241,38 +282,23 @@ const exact_quotient::bound_terms &exact_quotient::terms() const {
   if (have_terms_[index]) return terms;
 
   const widest_range range;
-  mpfr_t u, one_plus_u, g, u_one_plus_u, denominator, sum, term;
-  for (mpfr_ptr v : {u, one_plus_u, g, u_one_plus_u, denominator, sum, term})
-    mpfr_init2(v, working_precision);
-  mpfr_set_ui_2exp(u, 1, directed ? 1 - precision_ : -precision_, MPFR_RNDN);
-  mpfr_add_ui(one_plus_u, u, 1, MPFR_RNDU);
-  mpfr_sqr(g, one_plus_u, MPFR_RNDU);
-  mpfr_ui_sub(term, 1, u, MPFR_RNDD);
-  mpfr_div(g, g, term, MPFR_RNDU);
-  mpfr_sub_ui(g, g, 1, MPFR_RNDU);
-  mpfr_mul(u_one_plus_u, u, one_plus_u, MPFR_RNDU);
-  mpfr_mul_2ui(denominator, u, 1, MPFR_RNDU); // 2u + u^2
-  mpfr_sqr(term, u, MPFR_RNDU);
-  mpfr_add(denominator, denominator, term, MPFR_RNDU);
-  mpfr_mul(denominator, denominator, w_, MPFR_RNDU);
+  mpfr_ptr denominator = bound_scratch_[0], sum = bound_scratch_[1],
+           term = bound_scratch_[2];
+  mpfr_mul(denominator, w_, terms.two_u_plus_u2, MPFR_RNDU);
   mpfr_ui_sub(denominator, 1, denominator, MPFR_RNDD);
-
   for (int part = 0; part < 2; ++part) {
     mpfr_mul(sum, k_, magnitude_up_[1 - part], MPFR_RNDU);
-    mpfr_mul(sum, sum, u, MPFR_RNDU);
-    mpfr_mul(term, t_part_[part], u_one_plus_u, MPFR_RNDU);
+    mpfr_mul(sum, sum, terms.u, MPFR_RNDU);
+    mpfr_mul(term, t_part_[part], terms.u_one_plus_u, MPFR_RNDU);
     mpfr_add(sum, sum, term, MPFR_RNDU);
     mpfr_mul(term, w_, magnitude_up_[part], MPFR_RNDU);
-    mpfr_mul(term, term, u_one_plus_u, MPFR_RNDU);
+    mpfr_mul(term, term, terms.u_one_plus_u, MPFR_RNDU);
     mpfr_add(sum, sum, term, MPFR_RNDU);
     mpfr_div(sum, sum, denominator, MPFR_RNDU); // A1
-    mpfr_add_ui(term, g, 1, MPFR_RNDU);
-    mpfr_mul(sum, sum, term, MPFR_RNDU);
-    mpfr_mul(term, g, magnitude_up_[part], MPFR_RNDU);
+    mpfr_mul(sum, sum, terms.one_plus_g, MPFR_RNDU);
+    mpfr_mul(term, terms.g, magnitude_up_[part], MPFR_RNDU);
     mpfr_add(terms.e[part], term, sum, MPFR_RNDU);
   }
-  for (mpfr_ptr v : {u, one_plus_u, g, u_one_plus_u, denominator, sum, term})
-    mpfr_clear(v);
   have_terms_[index] = true;
   return terms;
 }

@@ -73,8 +73,8 @@ public:
   // The exact part, rounded to nearest double, for reports.
   double exact(int part) const;
 
-  // The exact part as a rational.
-  mpq_srcptr rational(int part) const { return exact_[part]; }
+  // The exact part as a rational, in canonical form.
+  mpq_srcptr rational(int part) const;
 
   rounding mode() const { return mode_; }
   int precision() const { return precision_; }
@@ -92,10 +92,21 @@ private:
   rounding mode_ = rounding::nearest;
   int precision_ = 64;
 
-  mpq_t q_[4], sum_of_squares_, t_, u_, exact_[2];
-  // At 160 bits: |X| rounded up, X rounded down and up, and the bound's
-  // ratios w, k, T_x, T_y rounded up.
-  mpfr_t magnitude_up_[2], exact_down_[2], exact_up_[2], w_, k_, t_part_[2];
+  // The operands as integers, a' = a 2^-q_ab, b' likewise, c' = c 2^-q_cd,
+  // d' likewise (q_ab the smaller quantum of a and b, q_cd of c and d); S' =
+  // c'^2 + d'^2 and a scratch integer.
+  mpz_t scaled_[4], sum_of_squares_, product_;
+  // X and Y, (a'c' + b'd') 2^(q_ab - q_cd) / S' and (b'c' - a'd') likewise:
+  // rationals, not reduced (MPFR takes them as they are).
+  mpq_t exact_[2];
+  mutable mpq_t canonical_[2];
+  mutable bool have_canonical_ = false;
+  // At 160 bits: X rounded down and up, the two neighbours around it or X
+  // itself twice, and |X| rounded up; the bound's ratios w, k, T_x, T_y
+  // rounded up.  At 161 bits the midpoint of the neighbours, which no
+  // binary32 rounding boundary separates from X.
+  mpfr_t exact_down_[2], exact_up_[2], magnitude_up_[2], w_, k_, t_part_[2],
+      midpoint_[2];
 
   // Per operand set: the correctly rounded parts in each mode (computed on
   // first use), and E for each of the six unit roundoffs.
@@ -107,7 +118,7 @@ private:
   // The interval for the current environment.
   mutable bool have_interval_ = false;
   mutable std::uint32_t lower_[2] = {}, upper_[2] = {};
-  mutable mpfr_t scratch_[3];
+  mutable mpfr_t scratch_[3], bound_scratch_[3];
 };
 
 } // namespace divsc3_model

@@ -1,6 +1,8 @@
 // cdiv: divides two single-precision complex numbers with __divsc3 and shows
 // the quotient, each part in shortest round-trip decimal and as its bits;
-// with --explain, also the path the division took, from the software model.
+// with --explain, also the path the division took, from the software model;
+// with --bound, each part's proved error bound and actual error against the
+// exact quotient.
 
 #include "divsc3.h"
 
@@ -16,15 +18,19 @@
 #include <string>
 #include <string_view>
 
-#include "divsc3_model.h"
 #include "binary32.h"
+#include "divsc3_model.h"
+#include "exact_quotient.h"
+#include "x87_environment.h"
 
 namespace {
 
 constexpr int bad_usage = 2;
 constexpr int model_disagrees = 1;
+constexpr int outside_bound = 1;
 
 constexpr const char *usage = R"(usage: cdiv [--explain] A B C D
+       cdiv --bound [--rounding MODE] [--precision BITS] A B C D
        cdiv --help
 
 Divides (A + Bi) by (C + Di) in single precision with __divsc3 and prints
@@ -43,6 +49,20 @@ in a line.  These come from a software model of the routine (MPFR, 64-bit
 working precision, rounding to nearest); cdiv checks that the model's
 quotient equals the routine's and says so.
 
+With --bound it also prints, for each part, the proved bound on the error of
+the routine for these operands and the actual error of its result, both in
+ulps of the correctly rounded part (the exact quotient, from rationals,
+rounded once to binary32), the correctly rounded part, the exact part and
+the interval of results the bound allows.  It ends with one line
+
+  bound-ulps R I error-ulps R I
+
+(the real part's figures, then the imaginary part's, as shortest decimals or
+inf).  The bound covers the ordinary path, finite operands over a nonzero
+divisor, in every rounding mode and x87 precision control: --rounding
+nearest, downward, upward or toward-zero (default nearest) and --precision
+64, 53 or 24 (default 64) set the environment the division runs in.
+
 Each operand is one of
   a decimal           1, -2.5, 3e-39, 0.1
   a hex float         0x1p-149, -0x1.8p1
@@ -56,8 +76,10 @@ nearest, and a note on standard error says so.  One whose magnitude rounds
 to infinity or to zero is out of range and refused.
 
 Exit status: 0 on success, 1 if --explain finds that the model and the
-routine disagree, 2 on a wrong number of operands or an operand that cannot
-be read or is out of range.
+routine disagree or --bound finds a part outside its bound, 2 on a wrong
+number of operands, an operand that cannot be read or is out of range, a bad
+--rounding or --precision, or, with --bound, operands off the ordinary path
+(an infinite or NaN operand, or a zero divisor).
 )";
 
 using divsc3_check::bits;
@@ -209,6 +231,85 @@ bool explain(const float parts[4], float x, float y) {
   return same;
 }
 
+std::string shortest(double v) {
+  if (std::isinf(v)) return "inf";
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
+struct environment {
+  divsc3_model::rounding mode = divsc3_model::rounding::nearest;
+  int precision = 64;
+};
+
+// Why operands are off the ordinary path, or nullptr if they are on it.
+const char *off_the_ordinary_path(const float parts[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(parts[i]))
+      return std::isnan(parts[i]) ? "an operand is a NaN"
+                                  : "an operand is infinite";
+  if (parts[2] == 0 && parts[3] == 0) return "the divisor is zero";
+  return nullptr;
+}
+
+// Each part's proved bound and actual error against the exact quotient;
+// true when both parts are within their bounds.
+bool report_bound(const float parts[4], float x, float y,
+                  const environment &env) {
+  divsc3_model::exact_quotient exact;
+  exact.compute(bits(parts[0]), bits(parts[1]), bits(parts[2]), bits(parts[3]),
+                env.mode, env.precision);
+  std::printf("\nproved bound for these operands, rounding %s, %d-bit "
+              "precision\n(in ulps of the correctly rounded part)\n",
+              divsc3_model::name(env.mode), env.precision);
+  const std::uint32_t delivered[2] = {bits(x), bits(y)};
+  bool within = true;
+  double bound[2], error[2];
+  for (int part = 0; part < 2; ++part) {
+    const bool in = exact.within_bound(part, delivered[part]);
+    within = within && in;
+    bound[part] = exact.bound_ulps(part);
+    error[part] = exact.error_ulps(part, delivered[part]);
+    const float rounded = from_bits(exact.correctly_rounded(part));
+    const bool overflowed = std::isinf(from_bits(delivered[part]));
+    std::printf("  %s part: error %s ulps, bound %s ulps: %s\n",
+                part == 0 ? "real" : "imag", shortest(error[part]).c_str(),
+                shortest(bound[part]).c_str(),
+                !in          ? "OUTSIDE THE BOUND"
+                : overflowed ? "within the bound, which allows the overflow"
+                             : "within the bound");
+    std::printf("    exact %a (%s), correctly rounded %s (bits 0x%08x)\n",
+                exact.exact(part), shortest(exact.exact(part)).c_str(),
+                shortest(rounded).c_str(),
+                static_cast<unsigned>(bits(rounded)));
+    std::printf("    allowed [%s, %s], E = %a\n",
+                shortest(from_bits(exact.lower(part))).c_str(),
+                shortest(from_bits(exact.upper(part))).c_str(),
+                exact.bound(part));
+  }
+  std::printf("bound-ulps %s %s error-ulps %s %s\n", shortest(bound[0]).c_str(),
+              shortest(bound[1]).c_str(), shortest(error[0]).c_str(),
+              shortest(error[1]).c_str());
+  return within;
+}
+
+bool parse_rounding(const char *text, divsc3_model::rounding &mode) {
+  static const struct {
+    const char *name;
+    divsc3_model::rounding mode;
+  } modes[] = {{"nearest", divsc3_model::rounding::nearest},
+               {"downward", divsc3_model::rounding::downward},
+               {"upward", divsc3_model::rounding::upward},
+               {"toward-zero", divsc3_model::rounding::toward_zero}};
+  for (const auto &m : modes)
+    if (std::strcmp(text, m.name) == 0) {
+      mode = m.mode;
+      return true;
+    }
+  return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -217,8 +318,34 @@ int main(int argc, char **argv) {
     return 0;
   }
   const bool explaining = argc > 1 && std::strcmp(argv[1], "--explain") == 0;
-  char **operands = argv + 1 + explaining;
-  const int count = argc - 1 - explaining;
+  const bool bounding = argc > 1 && std::strcmp(argv[1], "--bound") == 0;
+  int first = 1 + (explaining || bounding);
+  environment env;
+  while (bounding && first + 1 < argc) {
+    const char *option = argv[first], *value = argv[first + 1];
+    if (std::strcmp(option, "--rounding") == 0) {
+      if (!parse_rounding(value, env.mode)) {
+        std::fprintf(stderr,
+                     "cdiv: --rounding '%s': not nearest, downward, upward or "
+                     "toward-zero\n",
+                     value);
+        return bad_usage;
+      }
+    } else if (std::strcmp(option, "--precision") == 0) {
+      if (std::strcmp(value, "64") != 0 && std::strcmp(value, "53") != 0 &&
+          std::strcmp(value, "24") != 0) {
+        std::fprintf(stderr, "cdiv: --precision '%s': not 64, 53 or 24\n",
+                     value);
+        return bad_usage;
+      }
+      env.precision = std::atoi(value);
+    } else {
+      break;
+    }
+    first += 2;
+  }
+  char **operands = argv + first;
+  const int count = argc - first;
   if (count != 4) {
     std::fprintf(stderr, "cdiv: expected 4 operands A B C D, got %d\n%s", count,
                  "Try 'cdiv --help'.\n");
@@ -243,7 +370,21 @@ int main(int argc, char **argv) {
     parts[i] = o.value;
   }
 
-  const __complex__ float q = __divsc3(parts[0], parts[1], parts[2], parts[3]);
+  if (bounding) {
+    if (const char *why = off_the_ordinary_path(parts)) {
+      std::fprintf(stderr,
+                   "cdiv: --bound: %s; the bound covers only finite "
+                   "operands over a nonzero divisor\n",
+                   why);
+      return bad_usage;
+    }
+  }
+
+  __complex__ float q;
+  {
+    const divsc3_check::x87_environment environment(env.mode, env.precision);
+    q = __divsc3(parts[0], parts[1], parts[2], parts[3]);
+  }
   const float x = __real__ q;
   const float y = __imag__ q;
 
@@ -253,5 +394,6 @@ int main(int argc, char **argv) {
   print_part("real", x);
   print_part("imag", y);
   if (explaining && !explain(parts, x, y)) return model_disagrees;
+  if (bounding && !report_bound(parts, x, y, env)) return outside_bound;
   return 0;
 }

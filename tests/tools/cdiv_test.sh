@@ -69,4 +69,26 @@ expect 0 ".*  reason: only one part is NaN: the quotient is delivered as compute
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --explain 1 2 3
 expect 2 "" "cdiv: operand B '--explain': not a number" -- 1 --explain 2 3
 
+# --bound: each part's proved bound and actual error, in ulps of the correctly
+# rounded part, and the machine-readable line last.  A well-scaled quotient's
+# bound is barely above half an ulp.
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*rounding to nearest, 64-bit precision${nl}.*  real part: error 0\.08 ulps, bound 0\.50000000000[0-9]+ ulps: within the bound${nl}.*  imag part: error 0\.24 ulps, bound 0\.50000000000[0-9]+ ulps: within the bound${nl}.*${nl}bound-ulps 0\.50000000000[1-9][0-9]* 0\.50000000000[1-9][0-9]* error-ulps 0\.08 0\.24" "" -- --bound 1 2 3 4
+# The environment the division runs in: 24-bit precision control, upward.
+expect 0 ".* = 0\.44000003 \+ 0\.080000006i${nl}.*rounding upward, 24-bit precision${nl}.*${nl}bound-ulps 7\.5472015[0-9]* 12\.520004[0-9]* error-ulps 0\.92 0\.76" "" -- --bound --precision 24 --rounding upward 1 2 3 4
+# y lies exactly on a subnormal midpoint: correct rounding gives the even
+# 0x000ccccc, the routine 0x000ccccd, half an ulp off and within the bound.
+expect 0 ".*imag part: 1\.175495e-39 \(bits 0x000ccccd\)${nl}.*correctly rounded 1\.175493e-39 \(bits 0x000ccccc\)${nl}.*${nl}bound-ulps 0\.5000000000[0-9]+ 0\.5000000000[0-9]+ error-ulps 0\.5 0\.5" "" -- --bound 0x1p-149 0x1p-126 1 3
+# Overflow at delivery is allowed where the correctly rounded part overflows.
+expect 0 ".*real part: inf \(bits 0x7f800000\)${nl}.*real part: error inf ulps, bound 0\.5[0-9]* ulps: within the bound, which allows the overflow${nl}.*${nl}bound-ulps 0\.5[0-9]* 0\.5 error-ulps inf 0" "" -- --bound bits:0x7f7fffff 0 0.5 0
+# Operands off the ordinary path, and bad options.
+expect 2 "" "cdiv: --bound: an operand is infinite; the bound covers only finite operands over a nonzero divisor" -- --bound 1 inf 2 2
+expect 2 "" "cdiv: --bound: an operand is a NaN; the bound covers only finite operands over a nonzero divisor" -- --bound 1 1 nan 2
+expect 2 "" "cdiv: --bound: the divisor is zero; the bound covers only finite operands over a nonzero divisor" -- --bound 1 0 -0 0
+expect 2 "" "cdiv: --rounding 'up': not nearest, downward, upward or toward-zero" -- --bound --rounding up 1 2 3 4
+expect 2 "" "cdiv: --precision '32': not 64, 53 or 24" -- --bound --precision 32 1 2 3 4
+expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --bound --rounding upward 1 2 3
+# The environment options go with --bound only.
+expect 2 "" "cdiv: operand A '--rounding': not a number" -- --explain --rounding upward 1 2
+expect 0 "usage: cdiv \[--explain\] A B C D${nl}       cdiv --bound \[--rounding MODE\] \[--precision BITS\] A B C D.*bound-ulps R I error-ulps R I.*Exit status: 0 on success, 1 if --explain finds that the model and the${nl}routine disagree or --bound finds a part outside its bound, 2 .*" "" -- --help
+
 finish

@@ -1,0 +1,167 @@
+// The routine held within the proved per-case error bound of the exact
+// quotient, in every rounding mode and x87 precision control.  This oracle
+// knows nothing of the routine's steps, so it catches a misreading of them
+// that the model shares: the routine and the model can agree bit for bit and
+// both be outside the bound.
+//
+// DIVSC3_EXACT_CASES sets the random operand sets per distribution (default
+// 12000), each divided in all twelve environments.
+
+#include "divsc3.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "against_model.h"
+#include "binary32.h"
+#include "exact_quotient.h"
+#include "operand_generators.h"
+#include "support/lattice.h"
+#include "support/linked_here.h"
+#include "x87_environment.h"
+
+namespace divsc3_check {
+namespace {
+
+using divsc3_model::exact_quotient;
+using divsc3_model::rounding;
+
+long setting(const char *name, long fallback) {
+  const char *text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  char *end = nullptr;
+  const long value = std::strtol(text, &end, 0);
+  if (*end != '\0' || value <= 0) {
+    std::cerr << name << " must be a positive integer, not '" << text << "'\n";
+    std::exit(2);
+  }
+  return value;
+}
+
+std::string ulps_text(double v) {
+  std::ostringstream s;
+  s.precision(17);
+  s << v;
+  return s.str();
+}
+
+// The routine's quotient of o in one environment, each part against the
+// bound of the exact quotient; exact must hold o's exact quotient for this
+// environment already.
+::testing::AssertionResult within_bound(const exact_quotient &exact,
+                                        const std::uint32_t o[4]) {
+  __complex__ float q;
+  {
+    const x87_environment environment(exact.mode(), exact.precision());
+    q = __divsc3(from_bits(o[0]), from_bits(o[1]), from_bits(o[2]),
+                 from_bits(o[3]));
+  }
+  const std::uint32_t delivered[2] = {bits(__real__ q), bits(__imag__ q)};
+  if (exact.within_bound(0, delivered[0]) &&
+      exact.within_bound(1, delivered[1]))
+    return ::testing::AssertionSuccess();
+  std::ostringstream s;
+  s << "outside the bound for (" << describe(o[0]) << " + " << describe(o[1])
+    << "i) / (" << describe(o[2]) << " + " << describe(o[3]) << "i)\n"
+    << "  rounding " << divsc3_model::name(exact.mode()) << ", precision "
+    << exact.precision() << " bits\n";
+  s.precision(17);
+  for (int part = 0; part < 2; ++part)
+    s << "  " << (part == 0 ? "real" : "imag") << " part"
+      << (exact.within_bound(part, delivered[part]) ? "" : " (OUTSIDE)")
+      << ": delivered " << describe(delivered[part]) << ", correctly rounded "
+      << describe(exact.correctly_rounded(part)) << ", exact " << std::hexfloat
+      << exact.exact(part) << std::defaultfloat << "\n    bound interval ["
+      << describe(exact.lower(part)) << ", " << describe(exact.upper(part))
+      << "], E " << std::hexfloat << exact.bound(part) << std::defaultfloat
+      << ", bound " << ulps_text(exact.bound_ulps(part)) << " ulps, error "
+      << ulps_text(exact.error_ulps(part, delivered[part])) << " ulps\n";
+  s << "  cdiv --bound bits:0x" << std::hex << o[0] << " bits:0x" << o[1]
+    << " bits:0x" << o[2] << " bits:0x" << o[3];
+  return ::testing::AssertionFailure() << s.str();
+}
+
+// One operand set in all twelve environments.  Returns false, checking
+// nothing, for operands off the ordinary path.
+bool check_everywhere(exact_quotient &exact, const std::uint32_t o[4],
+                      long &failures) {
+  for (const int precision : all_precisions)
+    for (const rounding mode : all_rounding_modes) {
+      if (!exact.compute(o[0], o[1], o[2], o[3], mode, precision)) return false;
+      const auto r = within_bound(exact, o);
+      if (!r && ++failures <= 10) ADD_FAILURE() << r.message();
+    }
+  return true;
+}
+
+TEST(ExactOracle, EveryFiniteLatticeTupleIsWithinTheBound) {
+  exact_quotient exact;
+  long cases = 0, failures = 0;
+  for (std::uint32_t a : lattice)
+    for (std::uint32_t b : lattice)
+      for (std::uint32_t c : lattice)
+        for (std::uint32_t d : lattice) {
+          const std::uint32_t o[4] = {a, b, c, d};
+          cases += check_everywhere(exact, o, failures);
+        }
+  std::cout << "lattice of " << std::size(lattice) << " values: " << cases
+            << " ordinary tuples in 12 environments, " << failures
+            << " outside the bound\n";
+  EXPECT_EQ(0, failures);
+}
+
+struct distribution {
+  const char *name;
+  operands (operand_generator::*draw)();
+};
+
+const distribution distributions[] = {
+    {"raw_bits", &operand_generator::raw_bits},
+    {"uniform_exponents", &operand_generator::uniform_exponents},
+    {"well_scaled", &operand_generator::well_scaled},
+    {"wide_exponents", &operand_generator::wide_exponents},
+    {"equal_magnitudes", &operand_generator::equal_magnitudes},
+    {"ulps_apart", &operand_generator::ulps_apart},
+    {"cancelling", &operand_generator::cancelling},
+    {"near_range_limits", &operand_generator::near_range_limits},
+    {"subnormal_divisors", &operand_generator::subnormal_divisors},
+};
+
+class RandomWithinTheBound : public ::testing::TestWithParam<distribution> {};
+
+TEST_P(RandomWithinTheBound, InEveryEnvironment) {
+  const distribution &dist = GetParam();
+  const long cases = setting("DIVSC3_EXACT_CASES", 12000);
+  constexpr std::uint32_t seed = 20261223;
+  operand_generator generate(seed);
+  exact_quotient exact;
+  long ordinary = 0, failures = 0;
+  for (long i = 0; i < cases; ++i) {
+    const operands o = (generate.*dist.draw)();
+    const std::uint32_t parts[4] = {bits(o.a), bits(o.b), bits(o.c), bits(o.d)};
+    ordinary += check_everywhere(exact, parts, failures);
+  }
+  std::cout << "random " << dist.name << ": seed " << seed << ", " << ordinary
+            << " of " << cases << " cases on the ordinary path, " << failures
+            << " outside the bound\n";
+  EXPECT_EQ(0, failures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distributions, RandomWithinTheBound,
+                         ::testing::ValuesIn(distributions),
+                         [](const auto &info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(ExactOracle, TheRoutineIsThisProjectsObject) {
+  EXPECT_TRUE(in_this_executable(reinterpret_cast<const void *>(&__divsc3),
+                                 reinterpret_cast<const void *>(&setting)));
+}
+
+} // namespace
+} // namespace divsc3_check
