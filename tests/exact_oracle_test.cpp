@@ -9,6 +9,7 @@
 
 #include "divsc3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -157,6 +158,62 @@ INSTANTIATE_TEST_SUITE_P(Distributions, RandomWithinTheBound,
                          [](const auto &info) {
                            return std::string(info.param.name);
                          });
+
+// Where the dividend is a positive power of two m times the divisor, the real
+// part of the quotient is exactly m, and so is the imaginary part where the
+// dividend is m i times the divisor and |c| < |d|.  Smith's method computes
+// that part's numerator as m times the denominator, operation for operation:
+// scaling by a positive power of two commutes with every rounding, in every
+// mode, and the ratio in the numerator is the ratio in the denominator.  (With
+// |c| >= |d| the imaginary part's numerator b - a ratio negates a product, and
+// a directed rounding of -v is not the negation of that of v.)  So the part is
+// m exactly in every environment.  A denominator formed another way, c*c/d + d
+// say, is within the bound but off by a rounding or two, which a directed mode
+// delivers as a whole binary32 ulp.
+TEST(ExactOracle, APartThatIsAPowerOfTwoTimesTheDivisorIsExact) {
+  operand_generator generate(20261224);
+  exact_quotient exact;
+  long cases = 0, failures = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const operands divisor = generate.well_scaled();
+    const float m = std::ldexp(1.0f, i % 7 - 3);
+    const float c = divisor.c, d = divisor.d;
+    // (m c + m d i) / (c + d i) = m; (-m d + m c i) / (c + d i) = m i.
+    const operands dividends[2] = {{m * c, m * d, c, d}, {-m * d, m * c, c, d}};
+    for (int part = 0; part < 2; ++part) {
+      if (part == 1 && !(std::fabs(c) < std::fabs(d))) continue;
+      const operands &o = dividends[part];
+      const std::uint32_t parts[4] = {bits(o.a), bits(o.b), bits(o.c),
+                                      bits(o.d)};
+      for (const int precision : all_precisions)
+        for (const rounding mode : all_rounding_modes) {
+          ASSERT_TRUE(exact.compute(parts[0], parts[1], parts[2], parts[3],
+                                    mode, precision));
+          ASSERT_EQ(bits(m), exact.correctly_rounded(part));
+          __complex__ float q;
+          {
+            const x87_environment environment(mode, precision);
+            q = __divsc3(o.a, o.b, o.c, o.d);
+          }
+          ++cases;
+          const std::uint32_t delivered =
+              bits(part == 0 ? __real__ q : __imag__ q);
+          if (delivered != exact.correctly_rounded(part) && ++failures <= 10)
+            ADD_FAILURE() << "the " << (part == 0 ? "real" : "imaginary")
+                          << " part of (" << describe(o.a) << " + "
+                          << describe(o.b) << "i) / (" << describe(o.c) << " + "
+                          << describe(o.d) << "i) is exactly "
+                          << describe(exact.correctly_rounded(part))
+                          << ", delivered " << describe(delivered)
+                          << "\n  rounding " << divsc3_model::name(mode)
+                          << ", precision " << precision << " bits";
+        }
+    }
+  }
+  std::cout << cases << " exact parts, " << failures
+            << " not delivered exactly\n";
+  EXPECT_EQ(0, failures);
+}
 
 TEST(ExactOracle, TheRoutineIsThisProjectsObject) {
   EXPECT_TRUE(in_this_executable(reinterpret_cast<const void *>(&__divsc3),
