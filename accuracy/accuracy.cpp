@@ -1,6 +1,7 @@
 // The accuracy report: __divsc3 and the alternatives against the correctly
 // rounded quotient, computed from exact rationals (GMP) and rounded once to
-// binary32 (MPFR, subnormals included), over several operand distributions.
+// binary32, subnormals included (divsc3_model::exact_quotient), over several
+// operand distributions.
 //
 //   accuracy CASES SEED REPORT.md HISTOGRAM.dat WORST_CASES.txt
 //
@@ -23,9 +24,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gmp.h>
-#include <mpfr.h>
 
 #include "alternatives.h"
 #include "binary32.h"
@@ -72,44 +70,16 @@ const distribution distributions[] = {
 
 constexpr double infinite_error = std::numeric_limits<double>::infinity();
 
-// Exact arithmetic on one operand set, and the errors of each method.
-class exact_quotient {
+// The errors of each method against the exact quotient of one operand set.
+class measured_quotient {
 public:
-  exact_quotient() {
-    for (mpq_ptr q : {a_, b_, c_, d_, t_, u_, den_, re_, im_, diff_})
-      mpq_init(q);
-    mpfr_init2(rounded_, 24);
-  }
-  ~exact_quotient() {
-    for (mpq_ptr q : {a_, b_, c_, d_, t_, u_, den_, re_, im_, diff_})
-      mpq_clear(q);
-    mpfr_clear(rounded_);
-  }
-  exact_quotient(const exact_quotient &) = delete;
-  exact_quotient &operator=(const exact_quotient &) = delete;
-
-  // re = (a c + b d) / (c^2 + d^2), im = (b c - a d) / (c^2 + d^2), exactly,
-  // and each rounded once to binary32.
+  // Finite operands over a nonzero divisor.
   void set(const operands &o) {
-    mpq_set_d(a_, o.a);
-    mpq_set_d(b_, o.b);
-    mpq_set_d(c_, o.c);
-    mpq_set_d(d_, o.d);
-    mpq_mul(t_, c_, c_);
-    mpq_mul(u_, d_, d_);
-    mpq_add(den_, t_, u_);
-    mpq_mul(t_, a_, c_);
-    mpq_mul(u_, b_, d_);
-    mpq_add(re_, t_, u_);
-    mpq_div(re_, re_, den_);
-    mpq_mul(t_, b_, c_);
-    mpq_mul(u_, a_, d_);
-    mpq_sub(im_, t_, u_);
-    mpq_div(im_, im_, den_);
-    x_ = round(re_);
-    y_ = round(im_);
-    re_d_ = mpq_get_d(re_);
-    im_d_ = mpq_get_d(im_);
+    exact_.compute(bits(o.a), bits(o.b), bits(o.c), bits(o.d));
+    x_ = divsc3_check::from_bits(exact_.correctly_rounded(0));
+    y_ = divsc3_check::from_bits(exact_.correctly_rounded(1));
+    re_d_ = exact_.exact(0);
+    im_d_ = exact_.exact(1);
   }
 
   struct errors {
@@ -121,8 +91,8 @@ public:
   // Each finite part's difference from the exact part is taken once and
   // serves both measures.
   errors measure(const division &q) {
-    const double dx = std::isfinite(q.x) ? difference(q.x, re_) : 0;
-    const double dy = std::isfinite(q.y) ? difference(q.y, im_) : 0;
+    const double dx = std::isfinite(q.x) ? exact_.difference(0, bits(q.x)) : 0;
+    const double dy = std::isfinite(q.y) ? exact_.difference(1, bits(q.y)) : 0;
     return {std::max(ulps(q.x, dx, x_), ulps(q.y, dy, y_)),
             normwise_units(q, dx, dy), q.x == x_ && q.y == y_};
   }
@@ -131,19 +101,6 @@ public:
   float y() const { return y_; }
 
 private:
-  float round(const mpq_t v) {
-    // binary32's exponent range in MPFR's convention, then subnormals.
-    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-    mpfr_set_emin(-148);
-    mpfr_set_emax(128);
-    int t = mpfr_set_q(rounded_, v, MPFR_RNDN);
-    t = mpfr_subnormalize(rounded_, t, MPFR_RNDN);
-    const float f = mpfr_get_flt(rounded_, MPFR_RNDN);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    return f;
-  }
-
   // |q - exact| / max(|exact|, 2^-126), in units of 2^-24: below the normal
   // range no binary32 result can do better than an absolute error of about
   // 2^-150, so the error is taken relative to the smallest normal there.
@@ -155,12 +112,6 @@ private:
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return infinite_error;
     const double size = std::max(std::hypot(re_d_, im_d_), 0x1p-126);
     return std::hypot(dx, dy) / size * 0x1p24;
-  }
-
-  double difference(float computed, const mpq_t exact) {
-    mpq_set_d(diff_, computed);
-    mpq_sub(diff_, diff_, exact);
-    return mpq_get_d(diff_);
   }
 
   // The error of a part, given its difference from the exact part, in ulps
@@ -176,8 +127,7 @@ private:
     return std::ldexp(std::fabs(difference), -ulp_exponent);
   }
 
-  mpq_t a_, b_, c_, d_, t_, u_, den_, re_, im_, diff_;
-  mpfr_t rounded_;
+  divsc3_model::exact_quotient exact_;
   float x_ = 0, y_ = 0;
   double re_d_ = 0, im_d_ = 0;
 };
@@ -471,7 +421,7 @@ int main(int argc, char **argv) {
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < workers; ++w)
       pool.emplace_back([&, w] {
-        exact_quotient exact;
+        measured_quotient exact;
         for (long i = w; i < cases; i += workers) {
           const operands &o = inputs[i];
           exact.set(o);
@@ -481,7 +431,7 @@ int main(int argc, char **argv) {
           for (int m = 0; m < method_count; ++m) {
             const division q = methods[m].divide(o.a, o.b, o.c, o.d);
             r.computed[m] = q;
-            const exact_quotient::errors e = exact.measure(q);
+            const measured_quotient::errors e = exact.measure(q);
             r.componentwise[m] = static_cast<float>(e.componentwise);
             r.normwise[m] = static_cast<float>(e.normwise);
             r.correct[m] = e.correct;

@@ -176,6 +176,7 @@ bool exact_quotient::compute(std::uint32_t a, std::uint32_t b, std::uint32_t c,
     std::copy(operands, operands + 4, operands_);
     have_exact_ = true;
     have_canonical_ = false;
+    have_ratios_ = false;
     std::fill(std::begin(have_rounded_), std::end(have_rounded_), false);
     std::fill(std::begin(have_terms_), std::end(have_terms_), false);
   }
@@ -206,27 +207,11 @@ void exact_quotient::compute_exact(const std::uint32_t operands[4]) {
     set_scaled(scaled_[i], operands[i], i < 2 ? q_ab : q_cd);
   mpz_srcptr a = scaled_[0], b = scaled_[1], c = scaled_[2], d = scaled_[3];
   const long scale = q_ab - q_cd;
-  const bool formula_a =
-      (operands[2] & magnitude_mask) < (operands[3] & magnitude_mask);
+  scale_ = scale;
+  formula_a_ = (operands[2] & magnitude_mask) < (operands[3] & magnitude_mask);
 
   mpz_mul(sum_of_squares_, c, c);
   mpz_addmul(sum_of_squares_, d, d);
-  mpfr_ptr s_down = scratch_[0], n_up = scratch_[1];
-  mpfr_set_z(s_down, sum_of_squares_, MPFR_RNDD);
-  // |p q| / S' 2^shift, rounded up.
-  const auto ratio_up = [&](mpfr_ptr r, mpz_srcptr p, mpz_srcptr q,
-                            long shift) {
-    mpz_mul(product_, p, q);
-    mpz_abs(product_, product_);
-    mpfr_set_z(n_up, product_, MPFR_RNDU);
-    mpfr_div(r, n_up, s_down, MPFR_RNDU);
-    mpfr_mul_2si(r, r, shift, MPFR_RNDU); // exact
-  };
-  ratio_up(w_, formula_a ? c : d, formula_a ? c : d, 0);
-  ratio_up(k_, c, d, 0);
-  ratio_up(t_part_[0], formula_a ? a : b, formula_a ? c : d, scale);
-  ratio_up(t_part_[1], formula_a ? b : a, formula_a ? c : d, scale);
-
   mpz_ptr x = mpq_numref(exact_[0]), y = mpq_numref(exact_[1]);
   mpz_mul(x, a, c);
   mpz_addmul(x, b, d);
@@ -256,6 +241,31 @@ void exact_quotient::compute_exact(const std::uint32_t operands[4]) {
   }
 }
 
+// The bound's ratios, when a bound is first asked for.
+void exact_quotient::compute_ratios() const {
+  if (have_ratios_) return;
+  const widest_range range;
+  mpz_srcptr a = scaled_[0], b = scaled_[1], c = scaled_[2], d = scaled_[3];
+  const bool formula_a = formula_a_;
+  mpfr_ptr s_down = scratch_[0], n_up = scratch_[1];
+  mpfr_set_z(s_down, sum_of_squares_, MPFR_RNDD);
+  // |p q| / S' 2^shift, rounded up.
+  const auto ratio_up = [&](mpfr_ptr r, mpz_srcptr p, mpz_srcptr q,
+                            long shift) {
+    mpz_mul(product_, p, q);
+    mpz_abs(product_, product_);
+    mpfr_set_z(n_up, product_, MPFR_RNDU);
+    mpfr_div(r, n_up, s_down, MPFR_RNDU);
+    mpfr_mul_2si(r, r, shift, MPFR_RNDU); // exact
+  };
+  ratio_up(w_, formula_a ? c : d, formula_a ? c : d, 0);
+  ratio_up(k_, c, d, 0);
+  ratio_up(t_part_[0], formula_a ? a : b, formula_a ? c : d, scale_);
+  ratio_up(t_part_[1], formula_a ? b : a, formula_a ? c : d, scale_);
+
+  have_ratios_ = true;
+}
+
 mpq_srcptr exact_quotient::rational(int part) const {
   if (!have_canonical_) {
     for (int i = 0; i < 2; ++i) {
@@ -280,6 +290,7 @@ const exact_quotient::bound_terms &exact_quotient::terms() const {
   const int index = precision_index(precision_) * 2 + directed;
   bound_terms &terms = terms_[index];
   if (have_terms_[index]) return terms;
+  compute_ratios();
 
   const widest_range range;
   mpfr_ptr denominator = bound_scratch_[0], sum = bound_scratch_[1],
@@ -371,6 +382,13 @@ double exact_quotient::error_ulps(int part, std::uint32_t delivered) const {
   mpfr_sub_q(scratch_[0], scratch_[0], exact_[part], MPFR_RNDN);
   mpfr_abs(scratch_[0], scratch_[0], MPFR_RNDN);
   mpfr_mul_2si(scratch_[0], scratch_[0], -ulp_exponent(part), MPFR_RNDN);
+  return mpfr_get_d(scratch_[0], MPFR_RNDN);
+}
+
+double exact_quotient::difference(int part, std::uint32_t delivered) const {
+  const widest_range range;
+  from_binary32(scratch_[0], delivered);
+  mpfr_sub_q(scratch_[0], scratch_[0], exact_[part], MPFR_RNDN);
   return mpfr_get_d(scratch_[0], MPFR_RNDN);
 }
 

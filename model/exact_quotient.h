@@ -66,6 +66,9 @@ public:
   // NaN delivered part, since X is always finite.
   double error_ulps(int part, std::uint32_t delivered) const;
 
+  // delivered - X, rounded to double; delivered finite.
+  double difference(int part, std::uint32_t delivered) const;
+
   // |(x, y) - Z| / |Z|; 0 if Z = 0 and both parts are zeros, infinite if
   // Z = 0 and they are not, or if a part is infinite or NaN.
   double normwise_error(std::uint32_t x, std::uint32_t y) const;
@@ -82,6 +85,7 @@ public:
 private:
   struct bound_terms; // E for one unit roundoff, both parts
   void compute_exact(const std::uint32_t operands[4]);
+  void compute_ratios() const;
   const bound_terms &terms() const;
   void compute_interval() const;
   int ulp_exponent(int part) const;
@@ -95,18 +99,23 @@ private:
   // The operands as integers, a' = a 2^-q_ab, b' likewise, c' = c 2^-q_cd,
   // d' likewise (q_ab the smaller quantum of a and b, q_cd of c and d); S' =
   // c'^2 + d'^2 and a scratch integer.
-  mpz_t scaled_[4], sum_of_squares_, product_;
+  mpz_t scaled_[4], sum_of_squares_;
+  mutable mpz_t product_;
+  long scale_ = 0; // q_ab - q_cd
+  bool formula_a_ = false;
   // X and Y, (a'c' + b'd') 2^(q_ab - q_cd) / S' and (b'c' - a'd') likewise:
   // rationals, not reduced (MPFR takes them as they are).
   mpq_t exact_[2];
   mutable mpq_t canonical_[2];
   mutable bool have_canonical_ = false;
   // At 160 bits: X rounded down and up, the two neighbours around it or X
-  // itself twice, and |X| rounded up; the bound's ratios w, k, T_x, T_y
-  // rounded up.  At 161 bits the midpoint of the neighbours, which no
-  // binary32 rounding boundary separates from X.
-  mpfr_t exact_down_[2], exact_up_[2], magnitude_up_[2], w_, k_, t_part_[2],
-      midpoint_[2];
+  // itself twice.  At 161 bits their midpoint, which no binary32 rounding
+  // boundary separates from X.  At 64 bits |X| rounded up.
+  mpfr_t exact_down_[2], exact_up_[2], midpoint_[2], magnitude_up_[2];
+  // At 64 bits, rounded up, once a bound is asked for: the bound's ratios w,
+  // k, T_x and T_y.
+  mutable mpfr_t w_, k_, t_part_[2];
+  mutable bool have_ratios_ = false;
 
   // Per operand set: the correctly rounded parts in each mode (computed on
   // first use), and E for each of the six unit roundoffs.
