@@ -31,6 +31,11 @@ unset PKG_CONFIG_PATH
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
 compiler=$(cached CMAKE_CXX_COMPILER)
 toolchain=$(cached CMAKE_TOOLCHAIN_FILE)
+# A relative toolchain file, as given to the first configure, is the source
+# tree's.
+if [[ -n $toolchain && $toolchain != /* && ! -f $build_dir/$toolchain ]]; then
+  toolchain=$source_dir/$toolchain
+fi
 freestanding=$(cached DIVSC3_FREESTANDING)
 build_libdir=$(cached CMAKE_INSTALL_LIBDIR)
 toolchain_args=()
