@@ -54,11 +54,9 @@ const method methods[] = {
 };
 constexpr int method_count = std::size(methods);
 
-struct distribution {
-  const char *name;
-  operands (operand_generator::*draw)();
-};
+using divsc3_check::distribution;
 
+// The report's own selection, with names for readers.
 const distribution distributions[] = {
     {"well-scaled (exponents in [-8, 8])", &operand_generator::well_scaled},
     {"wide exponent range (exponents in [-60, 60])",

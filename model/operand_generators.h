@@ -230,6 +230,29 @@ private:
   std::mt19937 random_;
 };
 
+// A distribution by name, for the suites and reports that draw from several.
+struct distribution {
+  const char *name;
+  operands (operand_generator::*draw)();
+};
+
+inline constexpr distribution all_distributions[] = {
+    {"raw_bits", &operand_generator::raw_bits},
+    {"uniform_exponents", &operand_generator::uniform_exponents},
+    {"well_scaled", &operand_generator::well_scaled},
+    {"wide_exponents", &operand_generator::wide_exponents},
+    {"equal_magnitudes", &operand_generator::equal_magnitudes},
+    {"ulps_apart", &operand_generator::ulps_apart},
+    {"cancelling", &operand_generator::cancelling},
+    {"near_range_limits", &operand_generator::near_range_limits},
+    {"subnormal_divisors", &operand_generator::subnormal_divisors},
+    {"zero_divisors", &operand_generator::zero_divisors},
+    {"infinite_dividends", &operand_generator::infinite_dividends},
+    {"infinite_divisors", &operand_generator::infinite_divisors},
+    {"nan_beside_recovery", &operand_generator::nan_beside_recovery},
+    {"nan_without_recovery", &operand_generator::nan_without_recovery},
+};
+
 } // namespace divsc3_check
 
 #endif

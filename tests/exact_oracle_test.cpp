@@ -24,6 +24,7 @@
 #include "operand_generators.h"
 #include "support/lattice.h"
 #include "support/linked_here.h"
+#include "support/settings.h"
 #include "x87_environment.h"
 
 namespace divsc3_check {
@@ -31,18 +32,6 @@ namespace {
 
 using divsc3_model::exact_quotient;
 using divsc3_model::rounding;
-
-long setting(const char *name, long fallback) {
-  const char *text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  char *end = nullptr;
-  const long value = std::strtol(text, &end, 0);
-  if (*end != '\0' || value <= 0) {
-    std::cerr << name << " must be a positive integer, not '" << text << "'\n";
-    std::exit(2);
-  }
-  return value;
-}
 
 std::string ulps_text(double v) {
   std::ostringstream s;
@@ -116,23 +105,6 @@ TEST(ExactOracle, EveryFiniteLatticeTupleIsWithinTheBound) {
   EXPECT_EQ(0, failures);
 }
 
-struct distribution {
-  const char *name;
-  operands (operand_generator::*draw)();
-};
-
-const distribution distributions[] = {
-    {"raw_bits", &operand_generator::raw_bits},
-    {"uniform_exponents", &operand_generator::uniform_exponents},
-    {"well_scaled", &operand_generator::well_scaled},
-    {"wide_exponents", &operand_generator::wide_exponents},
-    {"equal_magnitudes", &operand_generator::equal_magnitudes},
-    {"ulps_apart", &operand_generator::ulps_apart},
-    {"cancelling", &operand_generator::cancelling},
-    {"near_range_limits", &operand_generator::near_range_limits},
-    {"subnormal_divisors", &operand_generator::subnormal_divisors},
-};
-
 class RandomWithinTheBound : public ::testing::TestWithParam<distribution> {};
 
 TEST_P(RandomWithinTheBound, InEveryEnvironment) {
@@ -154,7 +126,7 @@ TEST_P(RandomWithinTheBound, InEveryEnvironment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distributions, RandomWithinTheBound,
-                         ::testing::ValuesIn(distributions),
+                         ::testing::ValuesIn(all_distributions),
                          [](const auto &info) {
                            return std::string(info.param.name);
                          });

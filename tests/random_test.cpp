@@ -16,43 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/model_matchers.h"
 #include "operand_generators.h"
+#include "support/model_matchers.h"
+#include "support/settings.h"
 
 namespace divsc3_check {
 namespace {
-
-long setting(const char *name, long fallback) {
-  const char *text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  char *end = nullptr;
-  const long value = std::strtol(text, &end, 0);
-  if (*end != '\0' || value <= 0) {
-    std::cerr << name << " must be a positive integer, not '" << text << "'\n";
-    std::exit(2);
-  }
-  return value;
-}
-
-struct distribution {
-  const char *name;
-  operands (operand_generator::*draw)();
-};
-
-const distribution distributions[] = {
-    {"raw_bits", &operand_generator::raw_bits},
-    {"uniform_exponents", &operand_generator::uniform_exponents},
-    {"equal_magnitudes", &operand_generator::equal_magnitudes},
-    {"ulps_apart", &operand_generator::ulps_apart},
-    {"cancelling", &operand_generator::cancelling},
-    {"near_range_limits", &operand_generator::near_range_limits},
-    {"subnormal_divisors", &operand_generator::subnormal_divisors},
-    {"zero_divisors", &operand_generator::zero_divisors},
-    {"infinite_dividends", &operand_generator::infinite_dividends},
-    {"infinite_divisors", &operand_generator::infinite_divisors},
-    {"nan_beside_recovery", &operand_generator::nan_beside_recovery},
-    {"nan_without_recovery", &operand_generator::nan_without_recovery},
-};
 
 class Random : public ::testing::TestWithParam<distribution> {};
 
@@ -94,7 +63,7 @@ TEST_P(Random, MatchesTheModelInEveryEnvironment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distributions, Random,
-                         ::testing::ValuesIn(distributions),
+                         ::testing::ValuesIn(all_distributions),
                          [](const auto &info) {
                            return std::string(info.param.name);
                          });
