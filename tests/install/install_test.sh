@@ -53,13 +53,16 @@ run() {
 
 # definer LOG: the one file that defined __divsc3 in the link that LOG traces
 # (-Wl,--trace-symbol=__divsc3), as a resolved path, with (MEMBER) for an
-# archive's member; fails if no file or more than one did.
+# archive's member; fails if no file or more than one did.  GNU ld starts
+# each line with its own name, lld does not, and lld also lists the shared
+# libraries that define the symbol ("shared definition"), which a definition
+# in an object or archive always overrides.
 definer() {
   local lines file member=""
-  lines=$(grep ': definition of __divsc3$' "$1") || return 1
-  [[ $(wc -l <<<"$lines") -eq 1 ]] || return 1
-  file=${lines#*: }
-  file=${file%: definition of __divsc3}
+  lines=$(grep ': definition of __divsc3$' "$1" | sed -E 's/^[^ :]*ld(\.[a-z]+)?: //') ||
+    return 1
+  [[ -n $lines && $(wc -l <<<"$lines") -eq 1 ]] || return 1
+  file=${lines%: definition of __divsc3}
   if [[ $file =~ ^(.*)\((.*)\)$ ]]; then
     file=${BASH_REMATCH[1]} member="(${BASH_REMATCH[2]})"
   fi

@@ -22,8 +22,11 @@ finish() {
 
 # took_divsc3_from OBJECT LOG: true if the linker's --trace-symbol=__divsc3
 # output in LOG shows that __divsc3 was defined by OBJECT and by nothing else.
+# GNU ld starts each line with its own name, lld does not; lld also lists the
+# shared libraries that define the symbol ("shared definition"), which a
+# definition in an object always overrides.
 took_divsc3_from() {
-  local object=$1 log=$2
-  grep -qF ": $object: definition of __divsc3" "$log" &&
-    [[ $(grep -c 'definition of __divsc3' "$log") -eq 1 ]]
+  local object=$1 log=$2 definitions
+  definitions=$(grep ': definition of __divsc3$' "$log" | sed -E 's/^[^ :]*ld(\.[a-z]+)?: //')
+  [[ $definitions == "$object: definition of __divsc3" ]]
 }
