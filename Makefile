@@ -21,6 +21,9 @@ ifeq ($(origin CXX),default)
 CXX = g++
 endif
 
+# install-deps.sh also installs the compilers chosen and their run-times.
+DEPS = CC='$(CC)' CXX='$(CXX)' tools/install-deps.sh
+
 ifeq ($(shell uname -m),x86_64)
 TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
 endif
@@ -45,14 +48,14 @@ whole_number = @case '$($(1))' in ''|0|*[!0-9]*) \
     exit 2;; esac
 
 all:
-	tools/install-deps.sh build tools
+	$(DEPS) build tools
 	$(CONFIGURE) -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 cdiv
 	$(BUILD)/cdiv 1 2 3 4
 
 test:
-	tools/install-deps.sh build test
+	$(DEPS) build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -61,7 +64,7 @@ test:
 # Latency and throughput against the floor and the alternatives, the ratios
 # from the same run, then the instruction count of the ordinary path.
 bench:
-	tools/install-deps.sh build bench
+	$(DEPS) build bench
 	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls
@@ -74,7 +77,7 @@ bench:
 # distribution against the correctly rounded quotient, from a fixed seed so
 # that the committed report can be reproduced.
 accuracy:
-	tools/install-deps.sh build tools accuracy
+	$(DEPS) build tools accuracy
 	$(CONFIGURE) -DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv worst_cases
@@ -87,7 +90,7 @@ accuracy:
 # its corpus and each worker's log (fuzz-N.log) in the build folder.
 fuzz:
 	$(call whole_number,SECONDS)
-	tools/install-deps.sh build test
+	$(DEPS) build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target fuzzer
@@ -101,7 +104,7 @@ fuzz:
 soak:
 	$(call whole_number,N)
 	$(call whole_number,SEED)
-	tools/install-deps.sh build test
+	$(DEPS) build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target random_test_gcc random_test_clang

@@ -152,7 +152,7 @@ for compiler in "${chosen_compilers[@]}"; do
       "does not know which Debian package provides it" >&2
     exit 1
   }
-  read -ra extra <<<"$extra"
+  read -ra extra -d "" <<<"$extra" || true # one word a package, over several lines
   packages+=("${extra[@]}")
 done
 in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
