@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "divsc3_model.h"
 #include "binary32.h"
-#include "support/quotient_matchers.h"
+#include "divsc3_model.h"
 #include "support/linked_here.h"
+#include "support/quotient_matchers.h"
 #include "x87_environment.h"
 
 namespace divsc3_check {

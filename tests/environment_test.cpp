@@ -13,8 +13,8 @@
 
 #include "against_model.h"
 #include "binary32.h"
-#include "support/quotient_matchers.h"
 #include "operand_generators.h"
+#include "support/quotient_matchers.h"
 #include "x87_environment.h"
 
 // call_with_stack_offset(offset, a, b, c, d) calls __divsc3 with the stack

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "divsc3_model.h"
 #include "binary32.h"
+#include "divsc3_model.h"
 #include "support/quotient_matchers.h"
 #include "x87_environment.h"
 

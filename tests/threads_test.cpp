@@ -13,8 +13,8 @@
 
 #include "against_model.h"
 #include "binary32.h"
-#include "support/quotient_matchers.h"
 #include "operand_generators.h"
+#include "support/quotient_matchers.h"
 #include "x87_environment.h"
 
 namespace divsc3_check {
