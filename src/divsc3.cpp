@@ -10,8 +10,9 @@
 // delivery, where each part is rounded to binary32 exactly once.
 //
 // The ordinary path is written out in assembly below, so that every compiler
-// and every set of flags gives the same 30-odd instructions; the recovery
-// step, which runs only when x comes out NaN, is C++.  Both compute the
+// and every set of flags gives the same code, 30 instructions on formula A
+// and 27 on formula B, with no frame and no call; the recovery step, which
+// runs only when x comes out NaN, is C++.  Both compute the
 // quotient by formula_a and formula_b, the assembly instruction for
 // instruction.
 //
