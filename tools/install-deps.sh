@@ -145,7 +145,25 @@ compiler_packages() {
   esac
 }
 
-packages=(make cmake binutils g++ "${multilib[@]}")
+# Debian's i686 cross compiler and g++-multilib exclude each other on amd64:
+# with the cross compiler the product and cdiv build, but the tests, which
+# build with g++ -m32 and clang -m32 too, need the multilib host.
+cross=false
+for compiler in "${chosen_compilers[@]}"; do
+  if [[ -n $i386 && ${compiler##*/} == i686-linux-gnu-* ]]; then
+    cross=true
+    multilib=()
+    if in_groups test || in_groups bench; then
+      echo "install-deps: the tests and benchmarks build with g++ -m32 and clang -m32," \
+        "which need g++-multilib, and Debian does not install it beside the i686" \
+        "cross compiler $compiler; run them with the default compilers" >&2
+      exit 1
+    fi
+  fi
+done
+
+packages=(make cmake binutils)
+$cross || packages+=(g++ "${multilib[@]}")
 for compiler in "${chosen_compilers[@]}"; do
   extra=$(compiler_packages "$compiler") || {
     echo "install-deps: the compiler '$compiler' is not installed, and this script" \
