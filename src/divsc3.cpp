@@ -208,12 +208,10 @@ __divsc3:
 	fadds	16(%esp)                          # denominator = c * ratio + d, ratio
 	fld	%st(1)                            # ratio, denominator, ratio
 	fmuls	8(%esp)                           # b * ratio, ...
-	fsubs	4(%esp)                           # b * ratio - a, ...
-	fdiv	%st(1), %st                       # y, denominator, ratio
-	fxch	%st(2)                            # ratio, denominator, y
+	fsubs	4(%esp)                           # b * ratio - a, denominator, ratio
+	fxch	%st(2)                            # ratio, denominator, b * ratio - a
 	fmuls	4(%esp)                           # a * ratio, ...
-	fadds	8(%esp)                           # a * ratio + b, denominator, y
-	fdivp	%st, %st(1)                       # x, y
+	fadds	8(%esp)                           # a * ratio + b, ...
 	jmp	.Ldivsc3_deliver
 
 .Ldivsc3_formula_b:
@@ -225,23 +223,26 @@ __divsc3:
 	fadds	12(%esp)                          # denominator = d * ratio + c, ratio
 	fld	%st(1)                            # ratio, denominator, ratio
 	fmuls	4(%esp)                           # a * ratio, ...
-	fsubrs	8(%esp)                           # b - a * ratio, ...
-	fdiv	%st(1), %st                       # y, denominator, ratio
-	fxch	%st(2)                            # ratio, denominator, y
+	fsubrs	8(%esp)                           # b - a * ratio, denominator, ratio
+	fxch	%st(2)                            # ratio, denominator, b - a * ratio
 	fmuls	8(%esp)                           # b * ratio, ...
-	fadds	4(%esp)                           # b * ratio + a, denominator, y
-	fdivp	%st, %st(1)                       # x, y
+	fadds	4(%esp)                           # b * ratio + a, ...
 
+	# Both formulas: x's numerator, the denominator, y's numerator.  x is
+	# delivered while y's division runs, as the caller needs both.
 .Ldivsc3_deliver:
+	fdiv	%st(1), %st                       # x, denominator, y's numerator
 	fucomi	%st(0), %st                       # x unordered with itself: NaN
 	jp	.Ldivsc3_nan
-	fstps	4(%esp)                           # x to binary32, y left
-	movl	4(%esp), %eax
+	fstps	4(%esp)                           # x to binary32
+	fdivrp	%st, %st(1)                       # y = y's numerator / denominator
 	fstps	8(%esp)                           # y to binary32, stack empty
+	movl	4(%esp), %eax
 	movl	8(%esp), %edx
 	ret
 
 .Ldivsc3_nan:
+	fstp	%st(0)
 	fstp	%st(0)
 	fstp	%st(0)                            # stack empty, arguments intact
 	jmp	divsc3_recover
