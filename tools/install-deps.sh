@@ -125,7 +125,13 @@ compiler_packages() {
     clang-[0-9]* | clang++-[0-9]*)
       version=${name##*-}
       echo "clang-$version" "${multilib[@]}"
-      if in_groups test; then echo "libclang-rt-$version-dev"; fi
+      # libFuzzer's run-time: Debian 12 packs it in libclang-rt-N-dev for
+      # some versions and in libclang-common-N-dev (clang-N's own
+      # dependency) for others.
+      if in_groups test &&
+        apt-cache policy "libclang-rt-$version-dev" 2>/dev/null | grep -q "Candidate: [0-9]"; then
+        echo "libclang-rt-$version-dev"
+      fi
       ;;
     gcc | g++ | cc | c++) echo g++ "${multilib[@]}" ;;
     gcc-[0-9]* | g++-[0-9]*)
