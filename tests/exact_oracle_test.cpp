@@ -92,13 +92,11 @@ bool check_everywhere(exact_quotient &exact, const std::uint32_t o[4],
 TEST(ExactOracle, EveryFiniteLatticeTupleIsWithinTheBound) {
   exact_quotient exact;
   long cases = 0, failures = 0;
-  for (std::uint32_t a : lattice)
-    for (std::uint32_t b : lattice)
-      for (std::uint32_t c : lattice)
-        for (std::uint32_t d : lattice) {
-          const std::uint32_t o[4] = {a, b, c, d};
-          cases += check_everywhere(exact, o, failures);
-        }
+  for_each_lattice_tuple(
+      [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        const std::uint32_t o[4] = {a, b, c, d};
+        cases += check_everywhere(exact, o, failures);
+      });
   std::cout << "lattice of " << std::size(lattice) << " values: " << cases
             << " ordinary tuples in 12 environments, " << failures
             << " outside the bound\n";

@@ -21,16 +21,13 @@ TEST_P(Lattice, EveryTupleMatchesTheModel) {
   const rounding mode = GetParam();
   against_model differential;
   long cases = 0, mismatches = 0;
-  for (std::uint32_t a : lattice)
-    for (std::uint32_t b : lattice)
-      for (std::uint32_t c : lattice)
-        for (std::uint32_t d : lattice) {
-          const operands o{from_bits(a), from_bits(b), from_bits(c),
-                           from_bits(d)};
-          ++cases;
-          const auto r = as_assertion(differential.check(o, mode));
-          if (!r && ++mismatches <= 10) ADD_FAILURE() << r.message();
-        }
+  for_each_lattice_tuple([&](std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                             std::uint32_t d) {
+    const operands o{from_bits(a), from_bits(b), from_bits(c), from_bits(d)};
+    ++cases;
+    const auto r = as_assertion(differential.check(o, mode));
+    if (!r && ++mismatches <= 10) ADD_FAILURE() << r.message();
+  });
   std::cout << "lattice of " << std::size(lattice) << " values, rounding "
             << divsc3_model::name(mode) << ": " << cases << " cases, "
             << mismatches << " mismatches\n";

@@ -100,19 +100,16 @@ TEST_P(Symmetry, HoldsExactly) {
 
 TEST_P(Symmetry, HoldsExactlyOverTheLattice) {
   const symmetry &s = symmetries[GetParam()];
-  for (std::uint32_t a : lattice)
-    for (std::uint32_t b : lattice)
-      for (std::uint32_t c : lattice)
-        for (std::uint32_t d : lattice) {
-          const operands o{from_bits(a), from_bits(b), from_bits(c),
-                           from_bits(d)};
-          const complex_float expected =
-              s.quotient_of(__divsc3(o.a, o.b, o.c, o.d));
-          const operands t = s.operands_of(o);
-          ASSERT_TRUE(same(o, s.name, __real__ expected, __imag__ expected,
-                           __divsc3(t.a, t.b, t.c, t.d)))
-              << " (lattice)";
-        }
+  for_each_lattice_tuple([&](std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                             std::uint32_t d) {
+    if (HasFatalFailure()) return; // stop at the first tuple that fails
+    const operands o{from_bits(a), from_bits(b), from_bits(c), from_bits(d)};
+    const complex_float expected = s.quotient_of(__divsc3(o.a, o.b, o.c, o.d));
+    const operands t = s.operands_of(o);
+    ASSERT_TRUE(same(o, s.name, __real__ expected, __imag__ expected,
+                     __divsc3(t.a, t.b, t.c, t.d)))
+        << " (lattice)";
+  });
 }
 
 // Negation, the dividend times -i, and conjugation.

@@ -31,6 +31,15 @@ inline constexpr std::uint32_t lattice[] = {
     0x7fc12345,             // a quiet NaN with a payload
 };
 
+// Calls visit(a, b, c, d) with the bits of every 4-tuple of the lattice.
+template <class Visit> void for_each_lattice_tuple(Visit visit) {
+  for (std::uint32_t a : lattice)
+    for (std::uint32_t b : lattice)
+      for (std::uint32_t c : lattice)
+        for (std::uint32_t d : lattice)
+          visit(a, b, c, d);
+}
+
 } // namespace divsc3_check
 
 #endif
