@@ -12,7 +12,6 @@
 #include "divsc3.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -27,8 +26,10 @@
 
 #include "alternatives.h"
 #include "binary32.h"
+#include "command_line.h"
 #include "exact_quotient.h"
 #include "operand_generators.h"
+#include "worst_cases_file.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ const method methods[] = {
 constexpr int method_count = std::size(methods);
 
 using divsc3_check::distribution;
+using divsc3_check::read_worst_cases;
+using divsc3_check::worst_case;
 
 // The report's own selection, with names for readers.
 const distribution distributions[] = {
@@ -181,74 +184,12 @@ double percentile(std::vector<float> values, double p) {
   return values[k];
 }
 
-long argument(const char *text, const char *what) {
-  char *end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || v <= 0) {
-    std::cerr << "accuracy: " << what << " must be a positive integer, not '"
-              << text << "'\n";
-    std::exit(2);
-  }
-  return v;
-}
-
-// The constructed worst cases, as accuracy/worst_cases.txt holds them: the
-// four operands' bits and the family named first in the comment.
-struct constructed_case {
-  std::uint32_t o[4];
-  std::string family;
-};
-
-std::vector<constructed_case> read_constructed(const char *path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "accuracy: cannot read the worst cases " << path << "\n";
-    std::exit(2);
-  }
-  std::vector<constructed_case> cases;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::size_t hash = line.find('#');
-    std::istringstream fields(line.substr(0, hash));
-    constructed_case k{};
-    int n = 0;
-    for (std::string field; fields >> field; ++n) {
-      char *end = nullptr;
-      errno = 0;
-      const unsigned long v = std::strtoul(field.c_str(), &end, 16);
-      if (n >= 4 || field.rfind("0x", 0) != 0 || *end != '\0' || errno != 0 ||
-          v > 0xffffffffu) {
-        std::cerr << "accuracy: " << path << ":" << number
-                  << ": not four binary32 bit patterns in hex\n";
-        std::exit(2);
-      }
-      k.o[n] = static_cast<std::uint32_t>(v);
-    }
-    if (n == 0) continue;
-    if (n != 4) {
-      std::cerr << "accuracy: " << path << ":" << number << ": " << n
-                << " operands, not 4\n";
-      std::exit(2);
-    }
-    if (hash != std::string::npos)
-      std::istringstream(line.substr(hash + 1)) >> k.family;
-    if (k.family.empty()) k.family = "unnamed";
-    cases.push_back(k);
-  }
-  if (cases.empty()) {
-    std::cerr << "accuracy: " << path << " holds no worst cases\n";
-    std::exit(2);
-  }
-  return cases;
-}
-
 // The report's section on the constructed cases: each divided by the routine
 // to nearest at the default precision and measured against the exact
 // quotient and its proved bound.
 std::string constructed_section(const char *path) {
   struct result {
-    const constructed_case *k;
+    const worst_case *k;
     double error, bound, normwise;
     int part; // the part with the larger error
     float x, y, rx, ry;
@@ -265,11 +206,15 @@ std::string constructed_section(const char *path) {
     return error <=
            (0x1p-24 + 4.7071071 * 0x1p-64) * size + subnormal_parts * 0x1p-150;
   };
-  const std::vector<constructed_case> cases = read_constructed(path);
+  std::vector<worst_case> cases;
+  if (const std::string error = read_worst_cases(path, cases); !error.empty()) {
+    std::cerr << "accuracy: " << error << "\n";
+    std::exit(2);
+  }
   divsc3_model::exact_quotient exact;
   std::vector<result> results;
   std::vector<std::string> families;
-  for (const constructed_case &k : cases) {
+  for (const worst_case &k : cases) {
     if (!exact.compute(k.o[0], k.o[1], k.o[2], k.o[3])) {
       std::cerr << "accuracy: a worst case in " << path
                 << " is not an ordinary quotient\n";
@@ -294,14 +239,14 @@ std::string constructed_section(const char *path) {
       families.push_back(k.family);
   }
 
-  const auto command = [](const constructed_case &k) {
+  const auto command = [](const worst_case &k) {
     std::string c = "cdiv --bound";
     for (std::uint32_t v : k.o)
       c += " " + bits_argument(divsc3_check::from_bits(v));
     return c;
   };
   const auto describe = [&](const result &r) {
-    const constructed_case &k = *r.k;
+    const worst_case &k = *r.k;
     std::ostringstream s;
     s << ulps_text(r.error) << " ulps in " << (r.part == 0 ? "x" : "y")
       << " (bound " << ulps_text(r.bound) << ", normwise "
@@ -388,8 +333,9 @@ int main(int argc, char **argv) {
                  "WORST_CASES.txt\n";
     return 2;
   }
-  const long cases = argument(argv[1], "CASES");
-  const auto seed = static_cast<std::uint32_t>(argument(argv[2], "SEED"));
+  const long cases = positive_argument("accuracy", argv[1], "CASES");
+  const auto seed = static_cast<std::uint32_t>(
+      positive_argument("accuracy", argv[2], "SEED"));
   const std::string constructed = constructed_section(argv[5]);
   std::ofstream report(argv[3]), histogram(argv[4]);
   if (!report || !histogram) {

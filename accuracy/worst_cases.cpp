@@ -31,7 +31,6 @@
 #include "divsc3.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +48,7 @@
 
 #include "against_model.h"
 #include "binary32.h"
+#include "command_line.h"
 #include "exact_quotient.h"
 #include "x87_environment.h"
 
@@ -291,18 +291,6 @@ std::string ulps_text(double v) {
   return text;
 }
 
-long argument(const char *text, const char *what) {
-  char *end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || v <= 0) {
-    std::cerr << "worst_cases: " << what << " must be a positive integer, not '"
-              << text << "'\n";
-    std::exit(2);
-  }
-  return v;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -312,8 +300,8 @@ int main(int argc, char **argv) {
                  "writes the worst to OUTPUT\n";
     return 2;
   }
-  const long seed = argument(argv[1], "SEED");
-  const long count = argument(argv[2], "COUNT");
+  const long seed = positive_argument("worst_cases", argv[1], "SEED");
+  const long count = positive_argument("worst_cases", argv[2], "COUNT");
 
   divsc3_model::exact_quotient exact;
   std::set<operand_bits> seen;

@@ -7,9 +7,7 @@
 #include "divsc3.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 
 #include "exact_quotient.h"
 #include "support/model_matchers.h"
+#include "worst_cases_file.h"
 
 #ifndef DIVSC3_WORST_CASES_FILE
 #error "DIVSC3_WORST_CASES_FILE must name accuracy/worst_cases.txt"
@@ -27,46 +26,13 @@ namespace {
 
 using divsc3_model::rounding;
 
-struct worst_case {
-  std::uint32_t a, b, c, d;
-  std::string line; // as written, with its family and errors
-};
-
-// One case per line, "0x........ 0x........ 0x........ 0x........ # ...";
-// blank lines and lines that start with '#' are skipped.
+// The file, read once for the suite; a file that cannot be read or holds no
+// case fails every test.
 ::testing::AssertionResult read_cases(const char *path,
                                       std::vector<worst_case> &cases) {
-  std::ifstream in(path);
-  if (!in) return ::testing::AssertionFailure() << "cannot read " << path;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::string data = line.substr(0, line.find('#'));
-    std::istringstream fields(data);
-    std::vector<std::uint32_t> values;
-    for (std::string field; fields >> field;) {
-      std::size_t used = 0;
-      unsigned long v = 0;
-      try {
-        v = std::stoul(field, &used, 16);
-      } catch (const std::exception &) {
-        used = 0;
-      }
-      if (field.rfind("0x", 0) != 0 || used != field.size() || v > 0xffffffffu)
-        return ::testing::AssertionFailure()
-               << path << ":" << number << ": '" << field
-               << "' is not a binary32 bit pattern in hex";
-      values.push_back(static_cast<std::uint32_t>(v));
-    }
-    if (values.empty()) continue;
-    if (values.size() != 4)
-      return ::testing::AssertionFailure()
-             << path << ":" << number << ": " << values.size()
-             << " operands, not 4";
-    cases.push_back({values[0], values[1], values[2], values[3], line});
-  }
-  if (cases.empty())
-    return ::testing::AssertionFailure() << path << " holds no cases";
-  return ::testing::AssertionSuccess();
+  const std::string error = read_worst_cases(path, cases);
+  if (error.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error;
 }
 
 class WorstCases : public ::testing::Test {
@@ -95,8 +61,8 @@ TEST_F(WorstCases, MatchTheModelInEveryEnvironment) {
   for (const worst_case &w : *cases_)
     for (rounding mode : all_rounding_modes)
       for (int precision : all_precisions) {
-        const operands o{from_bits(w.a), from_bits(w.b), from_bits(w.c),
-                         from_bits(w.d)};
+        const operands o{from_bits(w.o[0]), from_bits(w.o[1]),
+                         from_bits(w.o[2]), from_bits(w.o[3])};
         const auto r = as_assertion(differential.check(o, mode, precision));
         if (!r && ++mismatches <= 10)
           ADD_FAILURE() << r.message() << "\n  case: " << w.line;
@@ -110,13 +76,14 @@ TEST_F(WorstCases, StayWithinTheProvedBoundInEveryEnvironment) {
   for (const worst_case &w : *cases_)
     for (rounding mode : all_rounding_modes)
       for (int precision : all_precisions) {
-        ASSERT_TRUE(exact.compute(w.a, w.b, w.c, w.d, mode, precision))
+        ASSERT_TRUE(
+            exact.compute(w.o[0], w.o[1], w.o[2], w.o[3], mode, precision))
             << "not an ordinary quotient: " << w.line;
         __complex__ float q;
         {
           const x87_environment environment(mode, precision);
-          q = __divsc3(from_bits(w.a), from_bits(w.b), from_bits(w.c),
-                       from_bits(w.d));
+          q = __divsc3(from_bits(w.o[0]), from_bits(w.o[1]), from_bits(w.o[2]),
+                       from_bits(w.o[3]));
         }
         const std::uint32_t delivered[2] = {bits(__real__ q), bits(__imag__ q)};
         for (int part = 0; part < 2; ++part) {
