@@ -24,17 +24,22 @@ if(DIVSC3_WERROR)
   list(APPEND DIVSC3_COMPILE_OPTIONS -Werror)
 endif()
 
-# divsc3_add_routine(<target> OUTPUT <object> COMPILER <c++> [FREESTANDING]):
-# the custom target <target> builds the routine's object with the given
-# compiler, with the sign transfer done in line when FREESTANDING is given.
-# The object's path is the target's DIVSC3_OBJECT_FILE property.
+# divsc3_add_routine(<target> OUTPUT <object> COMPILER <c++> [SOURCE <file>]
+#                    [FREESTANDING]):
+# the custom target <target> builds the routine's object from src/<file>
+# (divsc3.cpp, the standard routine, by default) with the given compiler,
+# with the sign transfer done in line when FREESTANDING is given.  The
+# object's path is the target's DIVSC3_OBJECT_FILE property.
 function(divsc3_add_routine target)
-  cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER" "" ${ARGN})
+  cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE" "" ${ARGN})
+  if(NOT ARG_SOURCE)
+    set(ARG_SOURCE divsc3.cpp)
+  endif()
   set(definitions "")
   if(ARG_FREESTANDING)
     set(definitions -DDIVSC3_FREESTANDING)
   endif()
-  set(source ${PROJECT_SOURCE_DIR}/src/divsc3.cpp)
+  set(source ${PROJECT_SOURCE_DIR}/src/${ARG_SOURCE})
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
     COMMAND ${ARG_COMPILER} ${DIVSC3_COMPILE_OPTIONS} ${definitions}
@@ -42,6 +47,7 @@ function(divsc3_add_routine target)
             -c ${source} -o ${ARG_OUTPUT}
     DEPFILE ${ARG_OUTPUT}.d
     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/divsc3.h
+            ${PROJECT_SOURCE_DIR}/src/smith.h
             ${PROJECT_SOURCE_DIR}/cmake/divsc3_object.cmake
     COMMENT "Compiling the routine with ${ARG_COMPILER}"
     VERBATIM)

@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: BSL-1.0
+//
+// __divsc3, correctly rounded: for finite a, b, c, d and (c, d) != (0, 0),
+// each part of (a + b i) / (c + d i) is the exact value
+//
+//     X = (ac + bd) / (c^2 + d^2),   Y = (bc - ad) / (c^2 + d^2)
+//
+// rounded once to binary32 in the caller's rounding direction, subnormals
+// and overflow as IEEE 754 has them.  An exact zero part is the zero that
+// IEEE 754 gives the exact sum ac + bd (or bc + (-ad)) in the caller's
+// direction: +0, or -0 when rounding downward, and -0 in every direction
+// when both terms are -0.  Every other operand set gets the standard
+// routine's result, bit for bit.
+//
+// Fast path.  A product of two binary32 values has at most 48 significant
+// bits, so at 64-bit precision ac, bd, bc, ad, c^2 and d^2 are exact, and
+// each part carries three roundings whatever cancels: the numerator's sum,
+// the denominator's sum and the division.  The estimate x~ lies within
+// 3.01 2^-63 |X| of X in every rounding direction (docs/correct-rounding.md).
+//
+// Rounding test.  lo = x~ (1 - 2^-50) and hi = x~ (1 + 2^-50), each rounded
+// once more, still bracket X.  Rounding to binary32 is monotonic, so when lo
+// and hi round to the same binary32 value, so does X, and that value is the
+// result.  Otherwise X lies within 2^-49 |X| of a rounding boundary.
+//
+// Slow path.  The boundary r nearest to x~ is a binary32 value (directed
+// rounding) or a midpoint between two (to nearest), with at most 25
+// significant bits, and the sign of X - r is that of
+//
+//     ac + bd - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low,
+//
+// where c_high and c_low are the upper and lower 12 bits of c's significand:
+// every term is exact at 64 bits, and the sign of their exact sum comes from
+// error-free additions.  X = r, or a value just beside r on X's side,
+// rounded once in the caller's direction, is the result.
+//
+// The fast path runs at 64-bit precision: under a caller's precision control
+// of 24 or 53 bits it sets 64 bits, keeping the rounding direction, and puts
+// the caller's control word back before it returns.  The slow path works to
+// nearest at 64 bits and rounds the result in the caller's direction.
+
+#if !defined(__i386__)
+#error "__divsc3 here is i386 code: compile it for 32-bit x86 (-m32)"
+#endif
+#if __LDBL_MANT_DIG__ != 64
+#error "long double must be the x87 80-bit format (no -mlong-double-64)"
+#endif
+#if defined(__FAST_MATH__)
+#error "-ffast-math breaks the routine's arithmetic: compile it without it"
+#endif
+#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "-ffinite-math-only breaks the routine's NaN and infinity handling"
+#endif
+#if defined(__SSE_MATH__)
+#error "-mfpmath=sse would classify in SSE registers and change MXCSR flags"
+#endif
+
+#include "divsc3.h"
+#include "smith.h"
+
+namespace {
+
+using divsc3_smith::delivered;
+using divsc3_smith::extended;
+
+// The x87 control word: rounding control in bits 10-11, precision control
+// in bits 8-9.
+using control_word = unsigned short;
+constexpr control_word rounding_control = 0x0c00, precision_control = 0x0300;
+constexpr control_word to_nearest = 0x0000, downward = 0x0400;
+constexpr control_word extended_precision = 0x0300;
+
+inline control_word current_control_word() {
+  control_word cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw) : : "memory");
+  return cw;
+}
+
+// The memory clobber keeps every computation that reads or writes memory
+// on its side of the change.
+inline void set_control_word(control_word cw) {
+  __asm__ volatile("fldcw %0" : : "m"(cw) : "memory");
+}
+
+inline unsigned bits(float v) { return __builtin_bit_cast(unsigned, v); }
+inline float from_bits(unsigned v) { return __builtin_bit_cast(float, v); }
+
+constexpr unsigned largest_finite_bits = 0x7f7fffffu;
+constexpr extended two_to_128 = 0x1p128L;
+
+inline bool is_ordinary(float a, float b, float c, float d) {
+  using divsc3_smith::is_finite;
+  return is_finite(a) && is_finite(b) && is_finite(c) && is_finite(d) &&
+         (c != 0 || d != 0);
+}
+
+// The standard quotient, NaN path and recovery included.
+delivered standard_quotient(float a, float b, float c, float d) {
+  using namespace divsc3_smith;
+  const quotient q = smith(a, b, c, d);
+  if (!is_nan(q.x) || !is_nan(q.y)) return deliver(q);
+  return deliver(recovered(a, b, c, d, q));
+}
+
+// Knuth's TwoSum: sum + error = x + y exactly, when rounding to nearest.
+inline void two_sum(extended x, extended y, extended &sum, extended &error) {
+  const extended s = x + y;
+  const extended y_virtual = s - x;
+  const extended x_virtual = s - y_virtual;
+  error = (x - x_virtual) + (y - y_virtual);
+  sum = s;
+}
+
+// The sign of the exact sum of the terms, to nearest.  Shewchuk's
+// Grow-Expansion adds each term to a nonoverlapping expansion of those
+// before it, which stays nonoverlapping and sums to them exactly, so its
+// largest nonzero component has the sign of the sum.
+template <int n> int sign_of_sum(const extended (&terms)[n]) {
+  extended expansion[n];
+  for (int k = 0; k < n; ++k) {
+    extended carry = terms[k];
+    for (int i = 0; i < k; ++i)
+      two_sum(carry, expansion[i], carry, expansion[i]);
+    expansion[k] = carry;
+  }
+  for (int i = n - 1; i >= 0; --i)
+    if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
+  return 0;
+}
+
+// A binary32 value as the sum of its significand's upper 12 bits and the
+// rest, both exact.
+struct split {
+  extended whole, high, low;
+  explicit split(float v)
+      : whole(v), high(from_bits(bits(v) & 0xfffff000u)), low(whole - high) {}
+};
+
+// The rounding boundary nearest to the estimate, in the caller's direction:
+// the binary32 value nearest to it when rounding in a directed mode (the
+// largest finite one for an estimate beyond it: above that there is none),
+// or the midpoint of the two binary32 values around it when rounding to
+// nearest (above the largest finite value, the midpoint between it and
+// 2^128, where rounding to nearest overflows).
+extended nearest_boundary(extended estimate, control_word rounding) {
+  const extended magnitude = __builtin_fabsl(estimate);
+  // Through its bits, so that the value is rounded to binary32 for sure.
+  const unsigned nearest_bits = bits(static_cast<float>(magnitude));
+  const unsigned below_bits = extended(from_bits(nearest_bits)) > magnitude
+                                  ? nearest_bits - 1
+                                  : nearest_bits;
+  const extended below = from_bits(below_bits);
+  const extended above = below_bits == largest_finite_bits
+                             ? two_to_128
+                             : extended(from_bits(below_bits + 1));
+  extended boundary;
+  if (rounding == to_nearest)
+    boundary = (below + above) / 2;
+  else if (below_bits == largest_finite_bits)
+    boundary = below;
+  else
+    boundary = magnitude - below <= above - magnitude ? below : above;
+  return estimate < 0 ? -boundary : boundary;
+}
+
+// One part whose numerator is p + q, exact products both, over
+// c^2 + d^2 != 0: the value whose rounding in the caller's direction is
+// the part correctly rounded.
+extended decide_part(extended p, extended q, const split &c, const split &d,
+                     extended denominator, control_word rounding) {
+  const extended numerator = p + q;
+  if (numerator == 0) {
+    // An exact zero, with the sign that the caller's direction gives p + q.
+    const bool p_negative = __builtin_signbit(p),
+               q_negative = __builtin_signbit(q);
+    const bool negative = p == 0 && q == 0 && p_negative == q_negative
+                              ? p_negative
+                              : rounding == downward;
+    return negative ? -0.0L : 0.0L;
+  }
+  const extended estimate = numerator / denominator;
+  const extended r = nearest_boundary(estimate, rounding);
+  const extended rc = r * c.whole, rd = r * d.whole;
+  const extended terms[6] = {
+      p, q, -(rc * c.high), -(rc * c.low), -(rd * d.high), -(rd * d.low)};
+  const int side = sign_of_sum(terms);
+  if (side == 0) return r;
+  // Any value strictly between r and the next boundary rounds as X does.
+  return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
+}
+
+struct operands {
+  float a, b, c, d;
+};
+
+// Both parts, under a control word set to nearest at 64 bits.  Out of line
+// and through memory, so that none of it moves across a change of control
+// word.
+[[gnu::noinline]] void decide(const operands &in, control_word rounding,
+                              extended out[2]) {
+  const split c(in.c), d(in.d);
+  const extended a = in.a, b = in.b;
+  const extended denominator = c.whole * c.whole + d.whole * d.whole;
+  out[0] = decide_part(a * c.whole, b * d.whole, c, d, denominator, rounding);
+  out[1] =
+      decide_part(b * c.whole, -(a * d.whole), c, d, denominator, rounding);
+}
+
+// The fast path jumps here, with the caller's control word and arguments
+// as they were on entry, when its rounding test fails or a part comes out
+// infinite or NaN.  The symbol stays local to the object.
+[[gnu::used, gnu::noinline, gnu::cold]] delivered
+slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
+
+delivered slow_path(float a, float b, float c, float d) {
+  if (!is_ordinary(a, b, c, d)) return standard_quotient(a, b, c, d);
+  const control_word caller = current_control_word();
+  const operands in{a, b, c, d};
+  extended out[2];
+  set_control_word(static_cast<control_word>(
+      (caller & ~(rounding_control | precision_control)) | to_nearest |
+      extended_precision));
+  decide(in, caller & rounding_control, out);
+  set_control_word(caller);
+  // One rounding of each, in the caller's direction.
+  const divsc3_smith::parts result{static_cast<float>(out[0]),
+                                   static_cast<float>(out[1])};
+  return __builtin_bit_cast(delivered, result);
+}
+
+} // namespace
+
+// The fast path and the rounding test, as the i386 System V convention has
+// them: a, b, c, d at 4, 8, 12 and 16(%esp) on entry, the result in EAX
+// (real part) and EDX (imaginary part).  A frame of 36 bytes holds the
+// caller's control word and the working one, the rounding test's four
+// binary32 values and its two factors 1 + 2^-50 and 1 - 2^-50 as doubles,
+// written from immediates, so that the path reads no constant from memory
+// and needs no PIC register.
+//
+//   0  caller's control word     2  working control word
+//   4  hi_x   8  lo_x   12  hi_y   16  lo_y
+//   20 1 + 2^-50   28 1 - 2^-50   40, 44, 48, 52: a, b, c, d
+__asm__(R"(
+	.pushsection .text
+	.p2align 4
+	.globl	__divsc3
+	.hidden	__divsc3
+	.type	__divsc3, @function
+__divsc3:
+	.cfi_startproc
+	endbr32
+	subl	$36, %esp
+	.cfi_adjust_cfa_offset 36
+	# 64-bit precision, the caller's rounding direction.
+	fnstcw	0(%esp)
+	movzwl	0(%esp), %ecx
+	movl	%ecx, %eax
+	orl	$0x300, %eax
+	movw	%ax, 2(%esp)
+	cmpl	%eax, %ecx
+	jne	.Ldivsc3_cr_precision
+.Ldivsc3_cr_estimate:
+	movl	$0x00000004, 20(%esp)             # 1 + 2^-50
+	movl	$0x3ff00000, 24(%esp)
+	movl	$0xfffffff8, 28(%esp)             # 1 - 2^-50
+	movl	$0x3fefffff, 32(%esp)
+
+	# Exact products, rounded sums, two divisions.  register stack, top first
+	flds	52(%esp)                          # d
+	fmul	%st(0), %st                       # d^2
+	flds	48(%esp)                          # c, d^2
+	fmul	%st(0), %st                       # c^2, d^2
+	faddp	%st, %st(1)                       # S = c^2 + d^2
+	flds	40(%esp)
+	fmuls	48(%esp)                          # ac, S
+	flds	44(%esp)
+	fmuls	52(%esp)                          # bd, ac, S
+	faddp	%st, %st(1)                       # ac + bd, S
+	fdiv	%st(1), %st                       # x~ = (ac + bd) / S, S
+	flds	44(%esp)
+	fmuls	48(%esp)                          # bc, x~, S
+	flds	40(%esp)
+	fmuls	52(%esp)                          # ad, bc, x~, S
+	fsubr	%st(1), %st                       # bc - ad, bc, x~, S
+	fstp	%st(1)                            # bc - ad, x~, S
+	fdiv	%st(2), %st                       # y~ = (bc - ad) / S, x~, S
+	fstp	%st(2)                            # x~, y~
+
+	# The rounding test: each part's two brackets to binary32.
+	fldl	20(%esp)                          # 1 + 2^-50, x~, y~
+	fld	%st(1)                            # x~, 1 + 2^-50, x~, y~
+	fmul	%st(1), %st                       # x~ (1 + 2^-50), ...
+	fstps	4(%esp)                           # hi_x; 1 + 2^-50, x~, y~
+	fmul	%st(2), %st                       # y~ (1 + 2^-50), x~, y~
+	fstps	12(%esp)                          # hi_y; x~, y~
+	fldl	28(%esp)                          # 1 - 2^-50, x~, y~
+	fmul	%st, %st(1)                       # 1 - 2^-50, x~ (1 - 2^-50), y~
+	fmulp	%st, %st(2)                       # x~ (1 - 2^-50), y~ (1 - 2^-50)
+	fstps	8(%esp)                           # lo_x; y~ (1 - 2^-50)
+	fstps	16(%esp)                          # lo_y; stack empty
+	movl	4(%esp), %eax
+	cmpl	8(%esp), %eax
+	jne	.Ldivsc3_cr_undecided
+	movl	12(%esp), %edx
+	cmpl	16(%esp), %edx
+	jne	.Ldivsc3_cr_undecided
+	# An infinite or NaN part: overflow, or operands the fast path does not
+	# take (an infinity, a NaN, a zero divisor).
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	jae	.Ldivsc3_cr_undecided
+	leal	(%edx,%edx), %ecx
+	cmpl	$0xff000000, %ecx
+	jae	.Ldivsc3_cr_undecided
+	movzwl	0(%esp), %ecx
+	cmpw	%cx, 2(%esp)
+	jne	.Ldivsc3_cr_restore
+	addl	$36, %esp
+	.cfi_remember_state
+	.cfi_adjust_cfa_offset -36
+	ret
+
+	.cfi_restore_state
+.Ldivsc3_cr_restore:
+	fldcw	0(%esp)
+	addl	$36, %esp
+	.cfi_remember_state
+	.cfi_adjust_cfa_offset -36
+	ret
+
+	.cfi_restore_state
+.Ldivsc3_cr_precision:
+	fldcw	2(%esp)
+	jmp	.Ldivsc3_cr_estimate
+
+.Ldivsc3_cr_undecided:
+	fldcw	0(%esp)                           # the caller's control word
+	addl	$36, %esp                         # arguments intact
+	.cfi_adjust_cfa_offset -36
+	jmp	divsc3_slow_path
+	.cfi_endproc
+	.size	__divsc3, .-__divsc3
+	.popsection
+)");
