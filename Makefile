@@ -51,7 +51,7 @@ all:
 	$(DEPS) build tools
 	$(CONFIGURE) -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 cdiv
+	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 divsc3_correctly_rounded_o divsc3_correctly_rounded cdiv
 	$(BUILD)/cdiv 1 2 3 4
 
 test:

@@ -1,6 +1,9 @@
-# cmake --install: the header, libdivsc3.a, the object as <libdir>/divsc3.o,
-# a CMake package (divsc3::divsc3 for the archive, divsc3::object for the
-# object) in <libdir>/cmake/divsc3, divsc3.pc in <libdir>/pkgconfig and the
+# cmake --install: the header; libdivsc3.a and the object as
+# <libdir>/divsc3.o; the correctly rounded object's archive
+# libdivsc3_correctly_rounded.a and object <libdir>/divsc3_correctly_rounded.o;
+# a CMake package (divsc3::divsc3 and divsc3::correctly_rounded for the
+# archives, divsc3::object and divsc3::correctly_rounded_object for the
+# objects) in <libdir>/cmake/divsc3, divsc3.pc in <libdir>/pkgconfig and the
 # licence in the documentation folder.  The directories are GNUInstallDirs'
 # (-DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu for a multiarch layout) and
 # DESTDIR is honoured.  The package and the .pc file find the rest of the
@@ -11,10 +14,14 @@ include(CMakePackageConfigHelpers)
 set(DIVSC3_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/divsc3)
 set(DIVSC3_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(DIVSC3_INSTALL_OBJECT ${CMAKE_INSTALL_LIBDIR}/divsc3.o)
+set(DIVSC3_INSTALL_CORRECTLY_ROUNDED_OBJECT ${CMAKE_INSTALL_LIBDIR}/divsc3_correctly_rounded.o)
 
 install(FILES include/divsc3.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${DIVSC3_OBJECT} DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS divsc3 EXPORT divsc3Targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${DIVSC3_OBJECT} ${DIVSC3_CORRECTLY_ROUNDED_OBJECT}
+        DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set_target_properties(divsc3_correctly_rounded PROPERTIES EXPORT_NAME correctly_rounded)
+install(TARGETS divsc3 divsc3_correctly_rounded EXPORT divsc3Targets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT divsc3Targets NAMESPACE divsc3:: DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -30,7 +37,8 @@ endif()
 configure_package_config_file(cmake/divsc3Config.cmake.in
   ${PROJECT_BINARY_DIR}/divsc3Config.cmake
   INSTALL_DESTINATION ${DIVSC3_INSTALL_CMAKEDIR}
-  PATH_VARS CMAKE_INSTALL_INCLUDEDIR DIVSC3_INSTALL_OBJECT)
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR DIVSC3_INSTALL_OBJECT
+            DIVSC3_INSTALL_CORRECTLY_ROUNDED_OBJECT)
 # A 32-bit package: the version file also turns away 64-bit consumers.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/divsc3ConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)

@@ -8,9 +8,11 @@
 #     lib/i386-linux-gnu, installed under DESTDIR, so that the package is used
 #     from a place other than the prefix it was configured for.
 # Each installation is consumed through find_package (divsc3::divsc3, the
-# divsc3::object target and the divsc3_OBJECT path) and through pkg-config
-# (--cflags --libs, and --variable=object); each program must take __divsc3
-# from the installed archive or object and divide right.
+# divsc3::object target and the divsc3_OBJECT path, and the correctly rounded
+# object's divsc3::correctly_rounded and divsc3::correctly_rounded_object) and
+# through pkg-config (--cflags --libs, --variable=object and the correctly
+# rounded object's variables); each program must take __divsc3 from the
+# installed archive or object it asked for and divide right.
 set -uo pipefail
 
 if [[ $# -ne 3 || ! -d $1 || ! -f $2/CMakeCache.txt ]]; then
@@ -100,6 +102,7 @@ consume() {
   local name=$1 root=$2 libdir=$3 file member program origin
   local lib=$root/$libdir
   for file in include/divsc3.h "$libdir/libdivsc3.a" "$libdir/divsc3.o" \
+      "$libdir/libdivsc3_correctly_rounded.a" "$libdir/divsc3_correctly_rounded.o" \
       "$libdir/cmake/divsc3/divsc3Config.cmake" "$libdir/pkgconfig/divsc3.pc"; do
     if [[ -f $root/$file ]]; then
       pass "$name: installed $file"
@@ -113,14 +116,19 @@ consume() {
     fail "$name: share/doc/divsc3/LICENSE is missing or differs from LICENSE"
   fi
   member=$(ar t "$lib/libdivsc3.a")
+  cr_member=$(ar t "$lib/libdivsc3_correctly_rounded.a")
 
   # Through the CMake package.
   local dir=$work/$name-cmake
   if run "$work/$name-configure.log" cmake -S "$here/consumer" -B "$dir" \
       -DCMAKE_PREFIX_PATH="$root" "${toolchain_args[@]}"; then
-    for program in consumer consumer_object consumer_object_path; do
+    for program in consumer consumer_object consumer_object_path \
+        consumer_correctly_rounded consumer_correctly_rounded_object; do
       case $program in
         consumer) origin="$lib/libdivsc3.a($member)" ;;
+        consumer_correctly_rounded)
+          origin="$lib/libdivsc3_correctly_rounded.a($cr_member)" ;;
+        consumer_correctly_rounded_object) origin=$lib/divsc3_correctly_rounded.o ;;
         *) origin=$lib/divsc3.o ;;
       esac
       run "$work/$name-$program.log" cmake --build "$dir" --target $program &&
@@ -130,9 +138,11 @@ consume() {
   fi
 
   # Through pkg-config, with the archive and with the object it names.
-  local flags object license
+  local flags object license cr_object cr_libs
   if flags=$(pc --cflags --libs) && object=$(pc --variable=object) &&
-      license=$(pc --variable=license); then
+      license=$(pc --variable=license) &&
+      cr_object=$(pc --variable=correctly_rounded_object) &&
+      cr_libs=$(pc --variable=correctly_rounded_libs); then
     if [[ $(realpath "$object") == "$lib/divsc3.o" ]]; then
       pass "$name: the .pc names the installed object"
     else
@@ -155,6 +165,18 @@ consume() {
       "$here/consumer/consumer.c" "$object" $flags -Wl,--trace-symbol=__divsc3 &&
       check_program "$work/$name-pc_object" "$work/$name-pc_object.log" \
         "$name, pkg-config --variable=object" "$lib/divsc3.o"
+    # shellcheck disable=SC2086
+    run "$work/$name-pc_cr_archive.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_cr_archive" \
+      "$here/consumer/consumer.c" $(pc --cflags) $cr_libs -Wl,--trace-symbol=__divsc3 &&
+      check_program "$work/$name-pc_cr_archive" "$work/$name-pc_cr_archive.log" \
+        "$name, pkg-config --variable=correctly_rounded_libs" \
+        "$lib/libdivsc3_correctly_rounded.a($cr_member)"
+    # shellcheck disable=SC2086
+    run "$work/$name-pc_cr_object.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_cr_object" \
+      "$here/consumer/consumer.c" "$cr_object" $flags -Wl,--trace-symbol=__divsc3 &&
+      check_program "$work/$name-pc_cr_object" "$work/$name-pc_cr_object.log" \
+        "$name, pkg-config --variable=correctly_rounded_object" \
+        "$lib/divsc3_correctly_rounded.o"
   else
     fail "$name: pkg-config does not know divsc3 in $lib/pkgconfig"
   fi

@@ -1,20 +1,21 @@
 #!/bin/bash
-# check_object.sh OBJECT FREESTANDING_OBJECT WORKDIR
+# check_object.sh OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR
 # What the relocatable objects must be, read off with readelf: ELF32 for the
 # 80386, __divsc3 global and hidden, nothing undefined but copysignf and the
 # GOT, no writable data, a non-executable stack and the CET property.  Then a
 # shared object built from a dividing file and the object must link with
-# -z text -z defs, work, and not export __divsc3.
+# -z text -z defs, work, and not export __divsc3; so must one built with the
+# correctly rounded object.
 set -uo pipefail
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 OBJECT FREESTANDING_OBJECT WORKDIR" >&2
+if [[ $# -ne 4 ]]; then
+  echo "usage: $0 OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR" >&2
   exit 2
 fi
-object=$1 freestanding=$2 work=$3
+object=$1 freestanding=$2 correctly_rounded=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
-for file in "$object" "$freestanding"; do
+for file in "$object" "$freestanding" "$correctly_rounded"; do
   [[ -f $file ]] || { echo "$0: no such object: $file" >&2; exit 2; }
 done
 mkdir -p "$work"
@@ -61,12 +62,14 @@ check_common() {
     fail "the x86 feature property does not say IBT, SHSTK"
 }
 
-echo "== $object"
-check_common "$object"
-got=$(undefined_symbols "$object")
-[[ $got == "_GLOBAL_OFFSET_TABLE_ copysignf " ]] &&
-  pass "undefined symbols are exactly copysignf and _GLOBAL_OFFSET_TABLE_" ||
-  fail "undefined symbols are: $got"
+for file in "$object" "$correctly_rounded"; do
+  echo "== $file"
+  check_common "$file"
+  got=$(undefined_symbols "$file")
+  [[ $got == "_GLOBAL_OFFSET_TABLE_ copysignf " ]] &&
+    pass "undefined symbols are exactly copysignf and _GLOBAL_OFFSET_TABLE_" ||
+    fail "undefined symbols are: $got"
+done
 
 echo "== $freestanding"
 check_common "$freestanding"
@@ -76,15 +79,22 @@ got=$(undefined_symbols "$freestanding")
 [[ $got == "" || $got == "_GLOBAL_OFFSET_TABLE_ " ]] &&
   pass "it needs nothing but the GOT" || fail "undefined symbols are: $got"
 
-echo "== a shared object with the routine linked in"
-library=$work/libdivides.so
-if gcc -m32 -std=gnu11 -O2 -fPIC -shared -Wl,-z,text -Wl,-z,defs \
-    -Wl,--trace-symbol=__divsc3 -o "$library" "$here/divides.c" "$object" \
-    -lm >"$work/link.log" 2>&1; then
+# shared_object_with OBJECT NAME: a shared object built from a dividing file
+# and OBJECT, and a program that uses it.
+shared_object_with() {
+  local object=$1 name=$2 library output
+  echo "== a shared object with $name linked in"
+  library=$work/lib$name.so
+  if ! gcc -m32 -std=gnu11 -O2 -fPIC -shared -Wl,-z,text -Wl,-z,defs \
+      -Wl,--trace-symbol=__divsc3 -o "$library" "$here/divides.c" "$object" \
+      -lm >"$work/$name-link.log" 2>&1; then
+    fail "could not link a shared object with -z text -z defs"
+    return
+  fi
   pass "linked with -z text -z defs"
-  took_divsc3_from "$object" "$work/link.log" &&
+  took_divsc3_from "$object" "$work/$name-link.log" &&
     pass "the link took __divsc3 from $object" ||
-    fail "the link did not take __divsc3 from $object: $(cat "$work/link.log")"
+    fail "the link did not take __divsc3 from $object: $(cat "$work/$name-link.log")"
   readelf -dW "$library" | grep -q TEXTREL && fail "it has text relocations" ||
     pass "it has no text relocations"
   if readelf --dyn-syms -W "$library" | grep -q '__divsc3'; then
@@ -92,17 +102,18 @@ if gcc -m32 -std=gnu11 -O2 -fPIC -shared -Wl,-z,text -Wl,-z,defs \
   else
     pass "it does not export __divsc3"
   fi
-  if gcc -m32 -std=gnu11 -o "$work/uses_library" "$here/uses_library.c" \
-      -L"$work" -ldivides -Wl,-rpath,"$work"; then
-    output=$("$work/uses_library")
+  if gcc -m32 -std=gnu11 -o "$work/uses_$name" "$here/uses_library.c" \
+      -L"$work" -l"$name" -Wl,-rpath,"$work"; then
+    output=$("$work/uses_$name")
     [[ $output == "0x3ee147ae 0x3da3d70a" ]] &&
       pass "a program that uses it gets (1+2i)/(3+4i) = 0.44 + 0.08i" ||
       fail "a program that uses it gets '$output'"
   else
     fail "a program could not link against it"
   fi
-else
-  fail "could not link a shared object with -z text -z defs"
-fi
+}
+
+shared_object_with "$object" divides
+shared_object_with "$correctly_rounded" divides_correctly_rounded
 
 finish

@@ -2,8 +2,8 @@
 # hostile_flags.sh SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE WORKDIR
 # Configures the product alone under flag sets that packagers pass, each in
 # a build folder of its own with the same COMPILER, and checks that every
-# build's object is OBJECT (the default build's) byte for byte: the routine's
-# flags are its own, and nothing from CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the
+# build's object is OBJECT (the default build's) byte for byte, and so is the
+# correctly rounded object beside it: the routines' flags are their own, and nothing from CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the
 # build type or LTO reaches it.  TOOLCHAIN_FILE may be "none".
 set -uo pipefail
 
@@ -14,7 +14,10 @@ fi
 source_dir=$1 object=$2 compiler=$3 toolchain=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
-[[ -f $object ]] || { echo "$0: no such object: $object" >&2; exit 2; }
+objects=("$object" "$(dirname "$object")/divsc3_correctly_rounded.o")
+for file in "${objects[@]}"; do
+  [[ -f $file ]] || { echo "$0: no such object: $file" >&2; exit 2; }
+done
 mkdir -p "$work"
 
 # name | CFLAGS and CXXFLAGS | CPPFLAGS | LDFLAGS | extra CMake settings
@@ -38,17 +41,21 @@ for set in "${flag_sets[@]}"; do
   if ! CFLAGS="$flags" CXXFLAGS="$flags" CPPFLAGS="$cppflags" LDFLAGS="$ldflags" \
       cmake -S "$source_dir" -B "$build" "${toolchain_option[@]}" \
       -DCMAKE_CXX_COMPILER="$compiler" $extra >"$build.log" 2>&1 ||
-     ! cmake --build "$build" --target divsc3_o divsc3 >>"$build.log" 2>&1; then
+     ! cmake --build "$build" --target divsc3_o divsc3_correctly_rounded_o \
+       >>"$build.log" 2>&1; then
     fail "$name: the product did not build:"
     tail -20 "$build.log"
     continue
   fi
-  if cmp -s "$object" "$build/divsc3.o"; then
-    pass "$name: the object is the default build's, byte for byte"
-  else
-    fail "$name: the object differs from the default build's:"
-    diff <(objdump -d "$object" | tail -n +3) <(objdump -d "$build/divsc3.o" | tail -n +3) | head -20
-  fi
+  for file in "${objects[@]}"; do
+    built=$build/$(basename "$file")
+    if cmp -s "$file" "$built"; then
+      pass "$name: $(basename "$file") is the default build's, byte for byte"
+    else
+      fail "$name: $(basename "$file") differs from the default build's:"
+      diff <(objdump -d "$file" | tail -n +3) <(objdump -d "$built" | tail -n +3) | head -20
+    fi
+  done
 done
 
 finish
