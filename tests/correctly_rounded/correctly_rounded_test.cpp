@@ -4,7 +4,8 @@
 // standard object wherever an operand is infinite or NaN or the divisor is
 // zero.  Every ordinary case runs twice: through __divsc3, where the fast
 // path decides most, and through the slow path alone, which must be right on
-// every case, not only on those the fast path leaves to it.
+// every case, not only on those the fast path leaves to it.  Every call must
+// leave the caller's environment as it was.
 //
 // DIVSC3_CORRECTLY_ROUNDED_CASES sets the random operand sets per
 // distribution (default 20000), each divided in all twelve environments.
@@ -47,13 +48,34 @@ struct delivered {
   std::uint32_t part[2];
 };
 
+// One call in an environment, which must come back as it was: the control
+// word, MXCSR, an empty register stack, and every flag that was raised before
+// the call still raised.  The flags raised before rotate through all 64 sets.
 delivered divide(routine divide, const std::uint32_t o[4], rounding mode,
                  int precision) {
+  static unsigned call = 0;
+  static long broken = 0;
   __complex__ float q;
   {
     const x87_environment environment(mode, precision);
+    const std::uint16_t control = x87_control_word();
+    const std::uint32_t sse = mxcsr();
+    const auto before = static_cast<std::uint16_t>(++call & 0x3f);
+    set_x87_raised_flags(before);
     q = divide(from_bits(o[0]), from_bits(o[1]), from_bits(o[2]),
                from_bits(o[3]));
+    const std::uint16_t after = x87_raised_flags();
+    const x87_state state = x87_saved_state();
+    set_x87_raised_flags(0);
+    if ((state.control != control || (after & before) != before ||
+         state.tag != 0xffff || mxcsr() != sse) &&
+        ++broken <= 10)
+      ADD_FAILURE() << "the environment changed: control word " << std::hex
+                    << control << " became " << state.control << ", flags "
+                    << before << " became " << after << ", tag word "
+                    << state.tag << std::dec << ", MXCSR "
+                    << (mxcsr() == sse ? "kept" : "changed") << "; rounding "
+                    << divsc3_model::name(mode) << ", precision " << precision;
   }
   return {{bits(__real__ q), bits(__imag__ q)}};
 }
