@@ -18,10 +18,10 @@
 // the denominator's sum and the division.  The estimate x~ lies within
 // 3.01 2^-63 |X| of X in every rounding direction (docs/correct-rounding.md).
 //
-// Rounding test.  lo = x~ (1 - 2^-50) and hi = x~ (1 + 2^-50), each rounded
+// Rounding test.  lo = x~ (1 - 2^-55) and hi = x~ (1 + 2^-55), each rounded
 // once more, still bracket X.  Rounding to binary32 is monotonic, so when lo
 // and hi round to the same binary32 value, so does X, and that value is the
-// result.  Otherwise X lies within 2^-49 |X| of a rounding boundary.
+// result.  Otherwise X lies within 2^-54 |X| of a rounding boundary.
 //
 // Slow path.  The boundary r nearest to x~ is a binary32 value (directed
 // rounding) or a midpoint between two (to nearest), with at most 25
@@ -35,9 +35,10 @@
 // rounded once in the caller's direction, is the result.
 //
 // The fast path runs at 64-bit precision: under a caller's precision control
-// of 24 or 53 bits it sets 64 bits, keeping the rounding direction, and puts
-// the caller's control word back before it returns.  The slow path works to
-// nearest at 64 bits and rounds the result in the caller's direction.
+// of 24 or 53 bits, which it finds from the arithmetic itself, it sets 64
+// bits, keeping the rounding direction, and puts the caller's control word
+// back before it returns or leaves for the slow path.  The slow path works
+// to nearest at 64 bits and rounds the result in the caller's direction.
 
 #if !defined(__i386__)
 #error "__divsc3 here is i386 code: compile it for 32-bit x86 (-m32)"
@@ -232,15 +233,16 @@ delivered slow_path(float a, float b, float c, float d) {
 
 // The fast path and the rounding test, as the i386 System V convention has
 // them: a, b, c, d at 4, 8, 12 and 16(%esp) on entry, the result in EAX
-// (real part) and EDX (imaginary part).  A frame of 36 bytes holds the
+// (real part) and EDX (imaginary part).  A frame of 28 bytes holds the
 // caller's control word and the working one, the rounding test's four
-// binary32 values and its two factors 1 + 2^-50 and 1 - 2^-50 as doubles,
-// written from immediates, so that the path reads no constant from memory
-// and needs no PIC register.
+// binary32 values, 2^-55, written from an immediate so that the path reads
+// no constant from memory and needs no PIC register, and whether the control
+// word was changed.  Each value is read back at the size it was written
+// with, so that every load is forwarded from its store.
 //
 //   0  caller's control word     2  working control word
-//   4  hi_x   8  lo_x   12  hi_y   16  lo_y
-//   20 1 + 2^-50   28 1 - 2^-50   40, 44, 48, 52: a, b, c, d
+//   4  hi_x   8  lo_x   12  hi_y   16  lo_y   20  2^-55   24  changed
+//   32, 36, 40, 44: a, b, c, d
 __asm__(R"(
 	.pushsection .text
 	.p2align 4
@@ -250,54 +252,54 @@ __asm__(R"(
 __divsc3:
 	.cfi_startproc
 	endbr32
-	subl	$36, %esp
-	.cfi_adjust_cfa_offset 36
-	# 64-bit precision, the caller's rounding direction.
-	fnstcw	0(%esp)
-	movzwl	0(%esp), %ecx
-	movl	%ecx, %eax
-	orl	$0x300, %eax
-	movw	%ax, 2(%esp)
-	cmpl	%eax, %ecx
-	jne	.Ldivsc3_cr_precision
+	subl	$28, %esp
+	.cfi_adjust_cfa_offset 28
+	movl	$0, 24(%esp)                      # the caller's control word in force
 .Ldivsc3_cr_estimate:
-	movl	$0x00000004, 20(%esp)             # 1 + 2^-50
-	movl	$0x3ff00000, 24(%esp)
-	movl	$0xfffffff8, 28(%esp)             # 1 - 2^-50
-	movl	$0x3fefffff, 32(%esp)
-
-	# Exact products, rounded sums, two divisions.  register stack, top first
-	flds	52(%esp)                          # d
+	# The rounding test's factors 1 + 2^-55 and 1 - 2^-55.  Both are exact
+	# at 64-bit precision, and only there is their difference less 2^-55
+	# exactly 2^-55: the test asks the arithmetic for its precision without
+	# reading the control word, which is slow.
+	movl	$0x24000000, 20(%esp)             # 2^-55 as binary32
+	flds	20(%esp)                          # 2^-55
+	fld1
+	fadd	%st(1), %st                       # 1 + 2^-55, 2^-55
+	fld1
+	fsub	%st(2), %st                       # 1 - 2^-55, 1 + 2^-55, 2^-55
+	fld	%st(1)
+	fsub	%st(1), %st                       # (1 + 2^-55) - (1 - 2^-55), ...
+	fsub	%st(3), %st                       # less 2^-55, 1 - 2^-55, ...
+	fucomip	%st(3), %st                       # 1 - 2^-55, 1 + 2^-55, 2^-55
+	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
+	jne	.Ldivsc3_cr_precision
+	# Exact products, rounded sums, two divisions.   register stack, top first
+	flds	44(%esp)                          # d
 	fmul	%st(0), %st                       # d^2
-	flds	48(%esp)                          # c, d^2
+	flds	40(%esp)                          # c, d^2
 	fmul	%st(0), %st                       # c^2, d^2
 	faddp	%st, %st(1)                       # S = c^2 + d^2
-	flds	40(%esp)
-	fmuls	48(%esp)                          # ac, S
-	flds	44(%esp)
-	fmuls	52(%esp)                          # bd, ac, S
+	flds	32(%esp)
+	fmuls	40(%esp)                          # ac, S
+	flds	36(%esp)
+	fmuls	44(%esp)                          # bd, ac, S
 	faddp	%st, %st(1)                       # ac + bd, S
 	fdiv	%st(1), %st                       # x~ = (ac + bd) / S, S
-	flds	44(%esp)
-	fmuls	48(%esp)                          # bc, x~, S
-	flds	40(%esp)
-	fmuls	52(%esp)                          # ad, bc, x~, S
-	fsubr	%st(1), %st                       # bc - ad, bc, x~, S
-	fstp	%st(1)                            # bc - ad, x~, S
-	fdiv	%st(2), %st                       # y~ = (bc - ad) / S, x~, S
-	fstp	%st(2)                            # x~, y~
+	flds	36(%esp)
+	fmuls	40(%esp)                          # bc, x~, S
+	flds	32(%esp)
+	fmuls	44(%esp)                          # ad, bc, x~, S
+	fsubrp	%st, %st(1)                       # bc - ad, x~, S
+	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
 
 	# The rounding test: each part's two brackets to binary32.
-	fldl	20(%esp)                          # 1 + 2^-50, x~, y~
-	fld	%st(1)                            # x~, 1 + 2^-50, x~, y~
-	fmul	%st(1), %st                       # x~ (1 + 2^-50), ...
-	fstps	4(%esp)                           # hi_x; 1 + 2^-50, x~, y~
-	fmul	%st(2), %st                       # y~ (1 + 2^-50), x~, y~
-	fstps	12(%esp)                          # hi_y; x~, y~
-	fldl	28(%esp)                          # 1 - 2^-50, x~, y~
-	fmul	%st, %st(1)                       # 1 - 2^-50, x~ (1 - 2^-50), y~
-	fmulp	%st, %st(2)                       # x~ (1 - 2^-50), y~ (1 - 2^-50)
-	fstps	8(%esp)                           # lo_x; y~ (1 - 2^-50)
+	fld	%st(0)                            # x~, x~, y~, 1 + 2^-55, ...
+	fmul	%st(3), %st                       # x~ (1 + 2^-55), ...
+	fstps	4(%esp)                           # hi_x; x~, y~, 1 + 2^-55, 1 - 2^-55
+	fmul	%st(3), %st                       # x~ (1 - 2^-55), y~, ...
+	fstps	8(%esp)                           # lo_x; y~, 1 + 2^-55, 1 - 2^-55
+	fmul	%st, %st(1)                       # y~, y~ (1 + 2^-55), 1 - 2^-55
+	fmulp	%st, %st(2)                       # y~ (1 + 2^-55), y~ (1 - 2^-55)
+	fstps	12(%esp)                          # hi_y; y~ (1 - 2^-55)
 	fstps	16(%esp)                          # lo_y; stack empty
 	movl	4(%esp), %eax
 	cmpl	8(%esp), %eax
@@ -313,31 +315,42 @@ __divsc3:
 	leal	(%edx,%edx), %ecx
 	cmpl	$0xff000000, %ecx
 	jae	.Ldivsc3_cr_undecided
-	movzwl	0(%esp), %ecx
-	cmpw	%cx, 2(%esp)
+	cmpl	$0, 24(%esp)
 	jne	.Ldivsc3_cr_restore
-	addl	$36, %esp
+	addl	$28, %esp
 	.cfi_remember_state
-	.cfi_adjust_cfa_offset -36
+	.cfi_adjust_cfa_offset -28
 	ret
 
 	.cfi_restore_state
 .Ldivsc3_cr_restore:
 	fldcw	0(%esp)
-	addl	$36, %esp
+	addl	$28, %esp
 	.cfi_remember_state
-	.cfi_adjust_cfa_offset -36
+	.cfi_adjust_cfa_offset -28
 	ret
 
+	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
+	# rounding direction, until the caller's control word goes back.
 	.cfi_restore_state
 .Ldivsc3_cr_precision:
+	fstp	%st(0)
+	fstp	%st(0)                            # stack empty
+	fnstcw	0(%esp)
+	movzwl	0(%esp), %eax
+	orl	$0x300, %eax
+	movw	%ax, 2(%esp)
 	fldcw	2(%esp)
+	movl	$1, 24(%esp)
 	jmp	.Ldivsc3_cr_estimate
 
 .Ldivsc3_cr_undecided:
+	cmpl	$0, 24(%esp)
+	je	.Ldivsc3_cr_leave
 	fldcw	0(%esp)                           # the caller's control word
-	addl	$36, %esp                         # arguments intact
-	.cfi_adjust_cfa_offset -36
+.Ldivsc3_cr_leave:
+	addl	$28, %esp                         # arguments intact
+	.cfi_adjust_cfa_offset -28
 	jmp	divsc3_slow_path
 	.cfi_endproc
 	.size	__divsc3, .-__divsc3
