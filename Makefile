@@ -21,8 +21,9 @@ ifeq ($(origin CXX),default)
 CXX = g++
 endif
 
-# install-deps.sh also installs the compilers chosen and their run-times.
-DEPS = CC='$(CC)' CXX='$(CXX)' tools/install-deps.sh
+# install-deps.sh also installs the compilers chosen and their run-times.  It
+# removes no package unless REMOVE_CONFLICTS=yes is given.
+DEPS = CC='$(CC)' CXX='$(CXX)' REMOVE_CONFLICTS='$(REMOVE_CONFLICTS)' tools/install-deps.sh
 
 ifeq ($(shell uname -m),x86_64)
 TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
