@@ -6,6 +6,9 @@
 # default), on the command line or in the environment.  CFLAGS, CXXFLAGS,
 # CPPFLAGS and LDFLAGS reach everything but the routine, whose flags are its
 # own.  A change of compiler or flags configures the build folder afresh.
+# Short output: no "Entering directory" from the makes that CMake runs below
+# this one (the flag reaches them through MAKEFLAGS).
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 PREFIX ?= /usr/local
 FREESTANDING ?= OFF
@@ -60,7 +63,7 @@ test:
 	$(CONFIGURE) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
 
 # Latency and throughput against the floor and the alternatives, the ratios
 # from the same run, then the instruction count of the ordinary path.
