@@ -102,9 +102,11 @@ fuzz:
 	cd $(BUILD) && ./divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
 	    -jobs=$(JOBS) -workers=$(JOBS) fuzz-corpus
 
-# N random cases against the model, spread over the distributions and every
-# core, from SEED (by default the time, printed), for each compiler's build
-# of the routine.
+# N random cases against the model for each compiler's build of the
+# routine, shared evenly by the random suite's distributions (N rounded up to
+# a multiple of their number, which is read from the suite), on every core,
+# from SEED (by default the time, printed).  The suite prints each
+# distribution's count.
 soak:
 	$(call whole_number,N)
 	$(call whole_number,SEED)
@@ -113,8 +115,9 @@ soak:
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target random_test_gcc random_test_clang
 	for test in $(BUILD)/tests/random_test_gcc $(BUILD)/tests/random_test_clang; do \
-	  DIVSC3_RANDOM_CASES=$$(( $(N) / 7 + 1 )) DIVSC3_THREADS=$(JOBS) \
-	  DIVSC3_SEED=$(SEED) $$test || exit 1; done
+	  distributions=$$($$test --gtest_list_tests | grep -c '^  ') || exit 1; \
+	  DIVSC3_RANDOM_CASES=$$(( ($(N) + distributions - 1) / distributions )) \
+	  DIVSC3_THREADS=$(JOBS) DIVSC3_SEED=$(SEED) $$test || exit 1; done
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
