@@ -6,6 +6,9 @@
 # default), on the command line or in the environment.  CFLAGS, CXXFLAGS,
 # CPPFLAGS and LDFLAGS reach everything but the routine, whose flags are its
 # own.  A change of compiler or flags configures the build folder afresh.
+# Short output: no "Entering directory" from the makes that CMake runs below
+# this one (the flag reaches them through MAKEFLAGS).
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 PREFIX ?= /usr/local
 FREESTANDING ?= OFF
@@ -21,8 +24,9 @@ ifeq ($(origin CXX),default)
 CXX = g++
 endif
 
-# install-deps.sh also installs the compilers chosen and their run-times.
-DEPS = CC='$(CC)' CXX='$(CXX)' tools/install-deps.sh
+# install-deps.sh also installs the compilers chosen and their run-times.  It
+# removes no package unless REMOVE_CONFLICTS=yes is given.
+DEPS = CC='$(CC)' CXX='$(CXX)' REMOVE_CONFLICTS='$(REMOVE_CONFLICTS)' tools/install-deps.sh
 
 ifeq ($(shell uname -m),x86_64)
 TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
@@ -59,7 +63,7 @@ test:
 	$(CONFIGURE) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
 
 # Latency and throughput against the floor and the alternatives, the ratios
 # from the same run, then the instruction count of the ordinary path.
@@ -98,9 +102,11 @@ fuzz:
 	cd $(BUILD) && ./divsc3_fuzzer -max_total_time=$(SECONDS) -max_len=17 \
 	    -jobs=$(JOBS) -workers=$(JOBS) fuzz-corpus
 
-# N random cases against the model, spread over the distributions and every
-# core, from SEED (by default the time, printed), for each compiler's build
-# of the routine.
+# N random cases against the model for each compiler's build of the
+# routine, shared evenly by the random suite's distributions (N rounded up to
+# a multiple of their number, which is read from the suite), on every core,
+# from SEED (by default the time, printed).  The suite prints each
+# distribution's count.
 soak:
 	$(call whole_number,N)
 	$(call whole_number,SEED)
@@ -109,8 +115,9 @@ soak:
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target random_test_gcc random_test_clang
 	for test in $(BUILD)/tests/random_test_gcc $(BUILD)/tests/random_test_clang; do \
-	  DIVSC3_RANDOM_CASES=$$(( $(N) / 7 + 1 )) DIVSC3_THREADS=$(JOBS) \
-	  DIVSC3_SEED=$(SEED) $$test || exit 1; done
+	  distributions=$$($$test --gtest_list_tests | grep -c '^  ') || exit 1; \
+	  DIVSC3_RANDOM_CASES=$$(( ($(N) + distributions - 1) / distributions )) \
+	  DIVSC3_THREADS=$(JOBS) DIVSC3_SEED=$(SEED) $$test || exit 1; done
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

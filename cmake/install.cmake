@@ -3,8 +3,9 @@
 # libdivsc3_correctly_rounded.a and object <libdir>/divsc3_correctly_rounded.o;
 # a CMake package (divsc3::divsc3 and divsc3::correctly_rounded for the
 # archives, divsc3::object and divsc3::correctly_rounded_object for the
-# objects) in <libdir>/cmake/divsc3, divsc3.pc in <libdir>/pkgconfig and the
-# licence in the documentation folder.  The directories are GNUInstallDirs'
+# objects) with the i686 toolchain file beside it in <libdir>/cmake/divsc3,
+# divsc3.pc in <libdir>/pkgconfig and the licence in the documentation
+# folder.  The directories are GNUInstallDirs'
 # (-DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu for a multiarch layout) and
 # DESTDIR is honoured.  The package and the .pc file find the rest of the
 # installation relative to themselves, so an installed tree can be moved.
@@ -24,6 +25,8 @@ install(TARGETS divsc3 divsc3_correctly_rounded EXPORT divsc3Targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT divsc3Targets NAMESPACE divsc3:: DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A consumer on an x86-64 host configures with it.
+install(FILES cmake/i686-linux-gnu.cmake DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
 
 # Only the freestanding object does without the math library (copysignf).
 if(DIVSC3_FREESTANDING)
@@ -39,9 +42,11 @@ configure_package_config_file(cmake/divsc3Config.cmake.in
   INSTALL_DESTINATION ${DIVSC3_INSTALL_CMAKEDIR}
   PATH_VARS CMAKE_INSTALL_INCLUDEDIR DIVSC3_INSTALL_OBJECT
             DIVSC3_INSTALL_CORRECTLY_ROUNDED_OBJECT)
-# A 32-bit package: the version file also turns away 64-bit consumers.
+# The version file leaves the pointer size alone (ARCH_INDEPENDENT), so that a
+# 64-bit consumer reaches divsc3Config.cmake, which turns it away with a
+# message that says what to do, not only "(32bit)".
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/divsc3ConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
+  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/divsc3Config.cmake
               ${PROJECT_BINARY_DIR}/divsc3ConfigVersion.cmake
         DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})

@@ -24,14 +24,19 @@ struct worst_case {
 
 // Appends the cases in `path` to `cases`.  Returns "" on success, and
 // otherwise what is wrong, with the line's number.
+// The messages start from `file`, a named string, not from a temporary
+// std::string appended to: under LTO, g++ 12 follows a constant path into
+// the temporary's append and warns (-Wstringop-overread) of a read past the
+// temporary's small buffer.
 inline std::string read_worst_cases(const char *path,
                                     std::vector<worst_case> &cases) {
-  std::ifstream in(path);
-  if (!in) return std::string("cannot read ") + path;
+  const std::string file(path);
+  std::ifstream in(file);
+  if (!in) return "cannot read " + file;
   std::string line;
   const std::size_t before = cases.size();
   for (int number = 1; std::getline(in, line); ++number) {
-    const std::string where = std::string(path) + ":" + std::to_string(number);
+    const std::string where = file + ":" + std::to_string(number);
     const std::size_t hash = line.find('#');
     std::istringstream fields(line.substr(0, hash));
     worst_case k{};
@@ -53,7 +58,7 @@ inline std::string read_worst_cases(const char *path,
     k.line = line;
     cases.push_back(k);
   }
-  if (cases.size() == before) return std::string(path) + " holds no cases";
+  if (cases.size() == before) return file + " holds no cases";
   return "";
 }
 

@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "binary32.h"
 #include "divsc3_model.h"
@@ -29,9 +31,7 @@ constexpr int bad_usage = 2;
 constexpr int model_disagrees = 1;
 constexpr int outside_bound = 1;
 
-constexpr const char *usage = R"(usage: cdiv [--explain] A B C D
-       cdiv --bound [--rounding MODE] [--precision BITS] A B C D
-       cdiv --help
+constexpr const char *usage = R"(usage: cdiv [OPTION]... A B C D
 
 Divides (A + Bi) by (C + Di) in single precision with __divsc3 and prints
 
@@ -42,12 +42,25 @@ Divides (A + Bi) by (C + Di) in single precision with __divsc3 and prints
 with each part in the shortest decimal that reads back to the same binary32
 value, followed by its bit pattern.
 
+Options, before, between or after the operands ('--' ends them):
+  --explain         also print the path the division took
+  --bound           also print each part's proved error bound and actual error
+  --rounding MODE   divide in rounding mode MODE: nearest (the default),
+                    downward, upward or toward-zero
+  --precision BITS  divide under x87 precision control BITS: 64 (the
+                    default), 53 or 24
+  --help            print this and exit
+--rounding and --precision set the caller's floating-point environment for
+the division, --explain and --bound included; outside the defaults, cdiv
+prints the environment on the line after the quotient.
+
 With --explain it also prints the path the division took: which formula and
 why, the working values ratio, denominator, x and y as extended values (hex
-and decimal), whether the recovery step ran and which case, and the reason
-in a line.  These come from a software model of the routine (MPFR, 64-bit
-working precision, rounding to nearest); cdiv checks that the model's
-quotient equals the routine's and says so.
+and decimal), whether the NaN path was taken (it is when x is NaN), whether
+the recovery step ran there (only when y is NaN too) and which case, and the
+reason in a line.  These come from a software model of the routine (MPFR,
+in the same environment); cdiv checks that the model's quotient equals the
+routine's and says so.
 
 With --bound it also prints, for each part, the proved bound on the error of
 the routine for these operands and the actual error of its result, both in
@@ -59,9 +72,7 @@ the interval of results the bound allows.  It ends with one line
 
 (the real part's figures, then the imaginary part's, as shortest decimals or
 inf).  The bound covers the ordinary path, finite operands over a nonzero
-divisor, in every rounding mode and x87 precision control: --rounding
-nearest, downward, upward or toward-zero (default nearest) and --precision
-64, 53 or 24 (default 64) set the environment the division runs in.
+divisor, in every rounding mode and x87 precision control.
 
 Each operand is one of
   a decimal           1, -2.5, 3e-39, 0.1
@@ -70,16 +81,17 @@ Each operand is one of
   a NaN               nan, -nan (quiet, with that sign bit)
   raw binary32 bits   bits:0x7fa00000 (1 to 8 hex digits; any pattern,
                       signalling NaNs and NaN payloads included)
+An operand that starts with a single '-' is a number, never an option.
 
 A decimal or hex float that binary32 cannot hold exactly is rounded to
 nearest, and a note on standard error says so.  One whose magnitude rounds
 to infinity or to zero is out of range and refused.
 
 Exit status: 0 on success, 1 if --explain finds that the model and the
-routine disagree or --bound finds a part outside its bound, 2 on a wrong
-number of operands, an operand that cannot be read or is out of range, a bad
---rounding or --precision, or, with --bound, operands off the ordinary path
-(an infinite or NaN operand, or a zero divisor).
+routine disagree or --bound finds a part outside its bound, 2 on an unknown
+option, a wrong number of operands, an operand that cannot be read or is out
+of range, a bad --rounding or --precision, or, with --bound, operands off
+the ordinary path (an infinite or NaN operand, or a zero divisor).
 )";
 
 using divsc3_check::bits;
@@ -188,14 +200,21 @@ const char *recovery_reason(divsc3_model::recovery r, float x, float y) {
   return "";
 }
 
+// The caller's floating-point environment that the division runs in.
+struct environment {
+  divsc3_model::rounding mode = divsc3_model::rounding::nearest;
+  int precision = 64;
+};
+
 // The path from the model, and whether its quotient is the routine's.
-bool explain(const float parts[4], float x, float y) {
-  divsc3_model::model model;
-  const divsc3_model::result r = model.divide(bits(parts[0]), bits(parts[1]),
-                                              bits(parts[2]), bits(parts[3]));
+bool explain(const float parts[4], float x, float y, const environment &env) {
+  divsc3_model::model model(env.precision);
+  const divsc3_model::result r = model.divide(
+      bits(parts[0]), bits(parts[1]), bits(parts[2]), bits(parts[3]), env.mode);
   const bool a = r.formula == divsc3_model::formula::a;
-  std::printf("\npath (software model: 64-bit working precision, rounding "
-              "to nearest)\n");
+  std::printf("\npath (software model: %d-bit working precision, rounding "
+              "%s)\n",
+              env.precision, divsc3_model::name(env.mode));
   std::printf("  formula %s, since %s\n", divsc3_model::name(r.formula),
               formula_reason(parts[2], parts[3], r.formula));
   std::printf("  ratio       = %-29s = %s\n", a ? "c / d" : "d / c",
@@ -211,10 +230,18 @@ bool explain(const float parts[4], float x, float y) {
               a ? "(b * ratio - a) / denominator"
                 : "(b - a * ratio) / denominator",
               model.y().c_str());
-  if (r.recovery == divsc3_model::recovery::none) {
-    std::printf("  recovery: not run\n");
+  // The routine leaves its ordinary path for the NaN path whenever x is NaN;
+  // there the recovery step runs only if y is NaN too.  A recovered x is
+  // not NaN any more, so the recovery says that x was.
+  const bool recovered = r.recovery != divsc3_model::recovery::none;
+  if (!recovered && !std::isnan(from_bits(r.x))) {
+    std::printf("  NaN path: not taken, since x is not NaN; no recovery\n");
+  } else if (!recovered) {
+    std::printf("  NaN path: taken, since x is NaN; recovery not run, since "
+                "y is not NaN\n");
   } else {
-    std::printf("  recovery: both parts are NaN; %s\n",
+    std::printf("  NaN path: taken, since x is NaN; recovery run, since y is "
+                "NaN too: %s\n",
                 divsc3_model::name(r.recovery));
     if (r.recovery != divsc3_model::recovery::stays_nan) {
       std::printf("  x becomes %s\n", model.delivered_x().c_str());
@@ -237,11 +264,6 @@ std::string shortest(double v) {
   const auto end = std::to_chars(text, text + sizeof text, v).ptr;
   return std::string(text, end);
 }
-
-struct environment {
-  divsc3_model::rounding mode = divsc3_model::rounding::nearest;
-  int precision = 64;
-};
 
 // Why operands are off the ordinary path, or nullptr if they are on it.
 const char *off_the_ordinary_path(const float parts[4]) {
@@ -310,47 +332,109 @@ bool parse_rounding(const char *text, divsc3_model::rounding &mode) {
   return false;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  const bool explaining = argc > 1 && std::strcmp(argv[1], "--explain") == 0;
-  const bool bounding = argc > 1 && std::strcmp(argv[1], "--bound") == 0;
-  int first = 1 + (explaining || bounding);
+struct command_line {
+  bool explaining = false;
+  bool bounding = false;
   environment env;
-  while (bounding && first + 1 < argc) {
-    const char *option = argv[first], *value = argv[first + 1];
-    if (std::strcmp(option, "--rounding") == 0) {
-      if (!parse_rounding(value, env.mode)) {
+  std::vector<const char *> operands;
+};
+
+// Reads the options with getopt_long, anywhere on the line, and the operands
+// in order; returns 0, or the exit status after a message.  cdiv has no
+// short options, so an argument that starts with a single '-' is a negative
+// operand: getopt_long sees a placeholder in its place, and the operand is
+// taken from argv at the index that getopt_long reports.
+int read_command_line(int argc, char **argv, command_line &line) {
+  enum {
+    explain_option = 1000,
+    bound_option,
+    rounding_option,
+    precision_option,
+    help_option
+  };
+  static const option options[] = {
+      {"explain", no_argument, nullptr, explain_option},
+      {"bound", no_argument, nullptr, bound_option},
+      {"rounding", required_argument, nullptr, rounding_option},
+      {"precision", required_argument, nullptr, precision_option},
+      {"help", no_argument, nullptr, help_option},
+      {nullptr, 0, nullptr, 0}};
+  static char placeholder[] = "operand";
+  std::vector<char *> args(argv, argv + argc);
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-' && argv[i][1] != '-' && argv[i][1] != '\0')
+      args[i] = placeholder;
+  args.push_back(nullptr);
+  // The value of the option just read, from argv if it was a placeholder.
+  const auto value = [&] {
+    return optarg == placeholder ? argv[optind - 1] : optarg;
+  };
+
+  opterr = 0; // cdiv's own messages
+  optind = 1;
+  // '-': non-options come back in order, as code 1; ':': a missing value
+  // is told apart from an unknown option.
+  for (int code;
+       (code = getopt_long(argc, args.data(), "-:", options, nullptr)) != -1;) {
+    switch (code) {
+    case 1:
+      line.operands.push_back(argv[optind - 1]);
+      break;
+    case explain_option:
+      line.explaining = true;
+      break;
+    case bound_option:
+      line.bounding = true;
+      break;
+    case rounding_option:
+      if (!parse_rounding(value(), line.env.mode)) {
         std::fprintf(stderr,
                      "cdiv: --rounding '%s': not nearest, downward, upward or "
                      "toward-zero\n",
-                     value);
+                     value());
         return bad_usage;
       }
-    } else if (std::strcmp(option, "--precision") == 0) {
-      if (std::strcmp(value, "64") != 0 && std::strcmp(value, "53") != 0 &&
-          std::strcmp(value, "24") != 0) {
+      break;
+    case precision_option: {
+      const std::string_view bits_text = value();
+      if (bits_text != "64" && bits_text != "53" && bits_text != "24") {
         std::fprintf(stderr, "cdiv: --precision '%s': not 64, 53 or 24\n",
-                     value);
+                     value());
         return bad_usage;
       }
-      env.precision = std::atoi(value);
-    } else {
+      line.env.precision = std::atoi(value());
       break;
     }
-    first += 2;
+    case help_option:
+      std::fputs(usage, stdout);
+      std::exit(0);
+    case ':':
+      std::fprintf(stderr, "cdiv: option '%s' needs a value\n%s",
+                   argv[optind - 1], "Try 'cdiv --help'.\n");
+      return bad_usage;
+    default:
+      std::fprintf(stderr, "cdiv: unknown option '%s'\n%s", argv[optind - 1],
+                   "Try 'cdiv --help'.\n");
+      return bad_usage;
+    }
   }
-  char **operands = argv + first;
-  const int count = argc - first;
-  if (count != 4) {
-    std::fprintf(stderr, "cdiv: expected 4 operands A B C D, got %d\n%s", count,
-                 "Try 'cdiv --help'.\n");
+  for (int i = optind; i < argc; ++i) // after "--"
+    line.operands.push_back(argv[i]);
+  if (line.operands.size() != 4) {
+    std::fprintf(stderr, "cdiv: expected 4 operands A B C D, got %zu\n%s",
+                 line.operands.size(), "Try 'cdiv --help'.\n");
     return bad_usage;
   }
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  command_line line;
+  if (const int status = read_command_line(argc, argv, line)) return status;
+  const environment &env = line.env;
+  const char *const *operands = line.operands.data();
 
   static const char *const names[] = {"A", "B", "C", "D"};
   float parts[4];
@@ -370,7 +454,7 @@ int main(int argc, char **argv) {
     parts[i] = o.value;
   }
 
-  if (bounding) {
+  if (line.bounding) {
     if (const char *why = off_the_ordinary_path(parts)) {
       std::fprintf(stderr,
                    "cdiv: --bound: %s; the bound covers only finite "
@@ -393,7 +477,10 @@ int main(int argc, char **argv) {
               complex_text(x, y).c_str());
   print_part("real", x);
   print_part("imag", y);
-  if (explaining && !explain(parts, x, y)) return model_disagrees;
-  if (bounding && !report_bound(parts, x, y, env)) return outside_bound;
+  if (env.mode != divsc3_model::rounding::nearest || env.precision != 64)
+    std::printf("environment: rounding %s, %d-bit precision control\n",
+                divsc3_model::name(env.mode), env.precision);
+  if (line.explaining && !explain(parts, x, y, env)) return model_disagrees;
+  if (line.bounding && !report_bound(parts, x, y, env)) return outside_bound;
   return 0;
 }

@@ -7,7 +7,8 @@
 #   tools     cdiv, whose --explain runs the model (MPFR and GMP for i386)
 #   test      the test suite: the routine built with g++ and with clang++,
 #             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
-#             i386, valgrind, binutils, pkg-config and Gappa for the proofs
+#             i386, valgrind, binutils, pkg-config, Gappa for the proofs and
+#             gdb for the unwind checks
 #   bench     the benchmarks (Google Benchmark for i386, valgrind)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
@@ -15,9 +16,16 @@
 #
 # When everything is there it prints nothing and exits 0.  Otherwise, run as
 # root it installs only what is missing and says what; run as another user it
-# prints the one command that installs it and exits 1.  Where there is no
-# dpkg, it looks for the tools and tries to link the libraries, names what is
-# missing and exits 1 if anything is.
+# prints the one command that installs it and exits 1.  It never removes a
+# package unless told to: when installing would remove one (Debian's i686
+# cross compiler and g++-multilib exclude each other), it changes nothing,
+# names the packages, says what removing them breaks and exits 1;
+# REMOVE_CONFLICTS=yes goes ahead.  Where there is no dpkg, it looks for the
+# tools and tries to link the libraries, names what is missing and exits 1 if
+# anything is.
+#
+# No `grep -q` reads a pipe here: under pipefail, grep leaving early kills
+# the writer with SIGPIPE and the whole test fails at random.
 set -euo pipefail
 
 usage() {
@@ -78,7 +86,7 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   for compiler in "${chosen_compilers[@]}"; do tool "$compiler"; done
   links "$cxx" "a 32-bit C++ run-time for $cxx (-m32)" -x c++ "$work/main.cpp"
   if in_groups test; then
-    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa
+    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa gdb
     links g++ "a 32-bit C++ run-time for g++ (-m32)" -x c++ "$work/main.cpp"
     links clang++ "a 32-bit C++ run-time for clang++ (-m32)" -x c++ "$work/main.cpp"
     links "$cxx" "GoogleTest for 32-bit x86 (-lgtest)" -x c++ "$work/main.cpp" -lgtest -pthread
@@ -128,9 +136,10 @@ compiler_packages() {
       # libFuzzer's run-time: Debian 12 packs it in libclang-rt-N-dev for
       # some versions and in libclang-common-N-dev (clang-N's own
       # dependency) for others.
-      if in_groups test &&
-        apt-cache policy "libclang-rt-$version-dev" 2>/dev/null | grep -q "Candidate: [0-9]"; then
-        echo "libclang-rt-$version-dev"
+      if in_groups test; then
+        local policy
+        policy=$(apt-cache policy "libclang-rt-$version-dev" 2>/dev/null || true)
+        [[ $policy =~ Candidate:\ [0-9] ]] && echo "libclang-rt-$version-dev"
       fi
       ;;
     gcc | g++ | cc | c++) echo g++ "${multilib[@]}" ;;
@@ -183,7 +192,7 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # The Debian default clang's run-time package holds libFuzzer for i386 on
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
-  "libgmp-dev$i386" pkgconf valgrind gappa)
+  "libgmp-dev$i386" pkgconf valgrind gappa gdb)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 
@@ -196,18 +205,66 @@ done
 
 # The i386 architecture is needed only for i386 packages on an amd64 host.
 add_i386=false
-if [[ -n $i386 ]] && printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
-  ! dpkg --print-foreign-architectures | grep -qx i386; then
+foreign=$'\n'$(dpkg --print-foreign-architectures)$'\n'
+if [[ -n $i386 && " ${missing[*]} " == *":i386 "* && $foreign != *$'\n'i386$'\n'* ]]; then
   add_i386=true
 fi
+root=false
+[[ $(id -u) -eq 0 ]] && root=true
+export DEBIAN_FRONTEND=noninteractive
+# Fresh package lists, so that the simulation below sees what apt would do;
+# this changes no installed package.
+$root && apt-get update -q >/dev/null
 
-command=""
-$add_i386 && command="dpkg --add-architecture i386 && "
-command+="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+# What apt would remove to install the missing packages, from a simulation
+# that needs no root and changes nothing.  Before the i386 architecture is
+# enabled apt does not know the i386 packages, which conflict with nothing
+# here, so they are left out of it.
+simulated=("${missing[@]}")
+$add_i386 && mapfile -t simulated < <(printf '%s\n' "${missing[@]}" | sed '/:i386$/d')
+removals=()
+if [[ ${#simulated[@]} -gt 0 ]]; then
+  simulation=$(apt-get install -s --no-install-recommends "${simulated[@]}" 2>/dev/null || true)
+  mapfile -t removals < <(sed -n 's/^Remv \([^ ]*\).*/\1/p' <<<"$simulation")
+fi
 
-if [[ $(id -u) -ne 0 ]]; then
+# breaks PACKAGE: what this machine loses when PACKAGE is removed.
+breaks() {
+  case "$1" in
+    gcc-multilib | g++-multilib | gcc-*-multilib | g++-*-multilib | lib*32*)
+      echo "$1: -m32 with gcc, g++ and clang, so every 32-bit build on this" \
+        "machine (this project's 'make test' included)" ;;
+    *i686-linux-gnu*) echo "$1: the i686-linux-gnu-gcc and i686-linux-gnu-g++ cross compilers" ;;
+    *) echo "$1: whatever on this machine uses it" ;;
+  esac
+}
+
+if [[ ${#removals[@]} -gt 0 && ${REMOVE_CONFLICTS:-} != yes ]]; then
+  echo "install-deps: installing ${missing[*]} would remove ${removals[*]}," \
+    "which Debian does not install beside it; nothing was changed." >&2
+  echo "Removing them would take away:" >&2
+  for package in "${removals[@]}"; do echo "  $(breaks "$package")" >&2; done
+  echo "To build without removing anything, use the compilers that are installed:" \
+    "plain 'make' builds the same object with g++ -m32." >&2
+  echo "To remove them and go ahead, give REMOVE_CONFLICTS=yes to the same command" \
+    "(make REMOVE_CONFLICTS=yes CC=... CXX=...); the next build with the other" \
+    "compilers would then stop the same way before putting them back." >&2
+  exit 1
+fi
+
+# --no-remove: apt stops rather than remove what the simulation did not show.
+no_remove=(--no-remove)
+[[ ${#removals[@]} -gt 0 ]] && no_remove=()
+
+if ! $root; then
+  command=""
+  $add_i386 && command="dpkg --add-architecture i386 && "
+  command+="apt-get update && apt-get install -y --no-install-recommends"
+  command+=" ${no_remove[*]} ${missing[*]}"
   echo "install-deps: missing for '${groups[*]}': ${missing[*]}" >&2
   $add_i386 && echo "install-deps: and the i386 architecture is not enabled in dpkg" >&2
+  [[ ${#removals[@]} -gt 0 ]] &&
+    echo "install-deps: installing them removes ${removals[*]}, as REMOVE_CONFLICTS=yes allows" >&2
   echo "Run this as root, then try again:" >&2
   echo "  $command" >&2
   exit 1
@@ -216,8 +273,9 @@ fi
 if $add_i386; then
   echo "install-deps: enabling the i386 architecture in dpkg"
   dpkg --add-architecture i386
+  apt-get update -q
 fi
 echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+[[ ${#removals[@]} -gt 0 ]] &&
+  echo "install-deps: and removing ${removals[*]}, as REMOVE_CONFLICTS=yes allows"
+apt-get install -y -q --no-install-recommends "${no_remove[@]}" "${missing[@]}"

@@ -103,7 +103,8 @@ consume() {
   local lib=$root/$libdir
   for file in include/divsc3.h "$libdir/libdivsc3.a" "$libdir/divsc3.o" \
       "$libdir/libdivsc3_correctly_rounded.a" "$libdir/divsc3_correctly_rounded.o" \
-      "$libdir/cmake/divsc3/divsc3Config.cmake" "$libdir/pkgconfig/divsc3.pc"; do
+      "$libdir/cmake/divsc3/divsc3Config.cmake" "$libdir/cmake/divsc3/i686-linux-gnu.cmake" \
+      "$libdir/pkgconfig/divsc3.pc"; do
     if [[ -f $root/$file ]]; then
       pass "$name: installed $file"
     else
@@ -118,10 +119,27 @@ consume() {
   member=$(ar t "$lib/libdivsc3.a")
   cr_member=$(ar t "$lib/libdivsc3_correctly_rounded.a")
 
-  # Through the CMake package.
+  # Through the CMake package.  On an x86-64 host the consumer takes the
+  # toolchain file installed with the package, and a 64-bit configuration is
+  # turned away with a message that names it.  A 64-bit search does not look
+  # in a libdir lib/i386-linux-gnu, so there the package is named directly.
+  local consumer_toolchain=()
+  if [[ -n $toolchain ]]; then
+    consumer_toolchain=(-DCMAKE_TOOLCHAIN_FILE="$lib/cmake/divsc3/i686-linux-gnu.cmake")
+    local log=$work/$name-configure-64.log
+    if cmake -S "$here/consumer" -B "$work/$name-cmake-64" -DCMAKE_PREFIX_PATH="$root" \
+        -Ddivsc3_DIR="$lib/cmake/divsc3" >"$log" 2>&1; then
+      fail "$name: a 64-bit configuration found the package"
+    elif tr -s ' \n' '  ' <"$log" | grep -qF -- "must be 32-bit too. On an x86-64 host, configure this project in a fresh build folder with the toolchain file installed beside this package, -DCMAKE_TOOLCHAIN_FILE=$lib/cmake/divsc3/i686-linux-gnu.cmake"; then
+      pass "$name: a 64-bit configuration is told to use the installed toolchain file"
+    else
+      fail "$name: a 64-bit configuration failed without saying what to do:"
+      cat "$log"
+    fi
+  fi
   local dir=$work/$name-cmake
   if run "$work/$name-configure.log" cmake -S "$here/consumer" -B "$dir" \
-      -DCMAKE_PREFIX_PATH="$root" "${toolchain_args[@]}"; then
+      -DCMAKE_PREFIX_PATH="$root" "${consumer_toolchain[@]}"; then
     for program in consumer consumer_object consumer_object_path \
         consumer_correctly_rounded consumer_correctly_rounded_object; do
       case $program in

@@ -3,8 +3,9 @@
 # Configures the product alone under flag sets that packagers pass, each in
 # a build folder of its own with the same COMPILER, and checks that every
 # build's object is OBJECT (the default build's) byte for byte, and so is the
-# correctly rounded object beside it: the routines' flags are their own, and nothing from CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the
-# build type or LTO reaches it.  TOOLCHAIN_FILE may be "none".
+# correctly rounded object beside it: the routines' flags are their own, and
+# nothing from CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the build type or LTO
+# reaches them.  TOOLCHAIN_FILE may be "none".
 set -uo pipefail
 
 if [[ $# -ne 5 ]]; then
@@ -23,8 +24,12 @@ mkdir -p "$work"
 # name | CFLAGS and CXXFLAGS | CPPFLAGS | LDFLAGS | extra CMake settings
 debian="-g -O2 -ffile-prefix-map=$source_dir=. -flto=auto -ffat-lto-objects"
 debian+=" -fstack-protector-strong -Wformat -Werror=format-security -fcf-protection"
+# Under LTO the product must not need the compiler's archiver (llvm-ar-N is
+# not installed with Debian's clang-N), so it is named as a file that does not
+# exist.
+no_archiver=$work/no-such-compiler-ar
 flag_sets=(
-  "debian-hardening-lto|$debian|-Wdate-time -D_FORTIFY_SOURCE=2|-flto=auto -ffat-lto-objects -Wl,-z,relro -Wl,-z,now|-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON"
+  "debian-hardening-lto|$debian|-Wdate-time -D_FORTIFY_SOURCE=2|-flto=auto -ffat-lto-objects -Wl,-z,relro -Wl,-z,now|-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DCMAKE_CXX_COMPILER_AR=$no_archiver"
   "debug-O0|-O0 -g3|-DDEBUG|-g|-DCMAKE_BUILD_TYPE=Debug"
   "sse-maths|-msse2 -mfpmath=sse -O3|||-DCMAKE_BUILD_TYPE=Release"
   "frame-pointer-fast-math|-fno-omit-frame-pointer -ffast-math -mlong-double-64 -fno-pic|-DDIVSC3_FREESTANDING -DNDEBUG|-Wl,-O1|-DCMAKE_POSITION_INDEPENDENT_CODE=ON"
@@ -41,8 +46,8 @@ for set in "${flag_sets[@]}"; do
   if ! CFLAGS="$flags" CXXFLAGS="$flags" CPPFLAGS="$cppflags" LDFLAGS="$ldflags" \
       cmake -S "$source_dir" -B "$build" "${toolchain_option[@]}" \
       -DCMAKE_CXX_COMPILER="$compiler" $extra >"$build.log" 2>&1 ||
-     ! cmake --build "$build" --target divsc3_o divsc3_correctly_rounded_o \
-       >>"$build.log" 2>&1; then
+     ! cmake --build "$build" --target divsc3_o divsc3 divsc3_correctly_rounded_o \
+       divsc3_correctly_rounded >>"$build.log" 2>&1; then
     fail "$name: the product did not build:"
     tail -20 "$build.log"
     continue
@@ -57,5 +62,21 @@ for set in "${flag_sets[@]}"; do
     fi
   done
 done
+
+# Where LTO does need the compiler's archiver (the model's archive, for the
+# tools and tests), configuring without it says which and where to get it.
+log=$work/lto-without-archiver.log
+if CXXFLAGS=-flto cmake -S "$source_dir" -B "$work/lto-without-archiver" \
+    "${toolchain_option[@]}" -DCMAKE_CXX_COMPILER="$compiler" -DDIVSC3_TOOLS=ON \
+    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DCMAKE_CXX_COMPILER_AR="$no_archiver" \
+    >"$log" 2>&1; then
+  fail "LTO without the compiler's archiver configured the tools"
+elif tr -s ' \n' '  ' <"$log" |
+    grep -Eq "needs the compiler's archiver, (llvm|gcc)-ar-[0-9]+ \(Debian: apt-get install (llvm|gcc)-[0-9]+\)"; then
+  pass "LTO without the compiler's archiver names the archiver and its package"
+else
+  fail "LTO without the compiler's archiver failed without naming it:"
+  tail -20 "$log"
+fi
 
 finish

@@ -3,6 +3,11 @@
 
 failures=0
 
+# GNU make tells the makes below it that its output is a terminal
+# (MAKE_TERMOUT, MAKE_TERMERR), and CMake then colours what they write, into
+# the log files too; the scripts' builds write only to log files.
+unset MAKE_TERMOUT MAKE_TERMERR CLICOLOR_FORCE
+
 pass() { echo "ok: $*"; }
 
 fail() {

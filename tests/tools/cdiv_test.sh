@@ -58,16 +58,38 @@ expect 2 "" "cdiv: operand A '1e39': out of range: too large for binary32, it ro
 expect 2 "" "cdiv: operand D '1e-50': out of range: too small for binary32, it rounds to zero" -- 1 0 1 1e-50
 expect 2 "" "cdiv: operand A 'bits:0x123456789': raw bits must be written bits:0x followed by 1 to 8 hex digits" -- bits:0x123456789 0 1 1
 expect 2 "" "cdiv: operand D 'bits:0xzz': raw bits must be written .*" -- 1 2 3 bits:0xzz
-expect 2 "" "cdiv: operand A '--bogus': not a number" -- --bogus 1 2 3
-expect 0 "usage: cdiv \[--explain\] A B C D.*--explain.*bits:0x7fa00000.*Exit status.*" "" -- --help
+expect 0 "usage: cdiv \[OPTION\]\.\.\. A B C D.*--explain.*bits:0x7fa00000.*Exit status.*" "" -- --help
+
+# Options: getopt_long's, anywhere on the line; an unknown one is named as an
+# option, and '--' ends them.
+expect 2 "" "cdiv: unknown option '--bogus'${nl}Try 'cdiv --help'\." -- --bogus 1 2 3 4
+expect 2 "" "cdiv: unknown option '--bogus'${nl}Try 'cdiv --help'\." -- 1 2 3 4 --bogus
+expect 2 "" "cdiv: option '--rounding' needs a value${nl}Try 'cdiv --help'\." -- 1 2 3 4 --rounding
+expect 2 "" "cdiv: operand A '--bogus': not a number" -- -- --bogus 1 2 3
+expect 0 "\(1 \+ 2i\) / \(-3 - 4i\) = -0\.44 - 0\.08i${nl}.*" "" -- 1 2 -- -3 -4
+expect 0 ".*${nl}bound-ulps .* error-ulps 0\.08 0\.24" "" -- 1 2 3 4 --bound
+expect 0 ".*${nl}bound-ulps .* error-ulps 0\.08 0\.24" "" -- 1 2 --bound 3 4
+# --rounding and --precision set the environment of a plain division, said on
+# a line after the parts, and the default environment is not named.
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44000003 \+ 0\.080000006i${nl}real part: 0\.44000003 \(bits 0x3ee147af\)${nl}imag part: 0\.080000006 \(bits 0x3da3d70b\)${nl}environment: rounding upward, 64-bit precision control" "" -- --rounding upward 1 2 3 4
+expect 0 ".*bits 0x3ee147ae.*bits 0x3da3d70a\)" "" -- 1 2 3 4 --rounding=nearest --precision 64
+expect 0 ".*bits 0x3ee147af.*bits 0x3da3d70b\)${nl}environment: rounding upward, 24-bit precision control" "" -- 1 2 3 4 --precision=24 --rounding upward
 
 # --explain: the path from the model, checked against the routine.
-expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  recovery: not run${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals __divsc3's result" "" -- --explain 1 2 3 4
-expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  recovery: both parts are NaN; case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals __divsc3's result" "" -- --explain 1 1 -0 0
-expect 0 ".*  recovery: both parts are NaN; case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals __divsc3's result" "" -- --explain 1 -2 inf -inf
-expect 0 ".*  reason: only one part is NaN: the quotient is delivered as computed${nl}.*" "" -- --explain inf 0 0 1
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals __divsc3's result" "" -- --explain 1 2 3 4
+expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals __divsc3's result" "" -- --explain 1 1 -0 0
+expect 0 ".*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals __divsc3's result" "" -- --explain 1 -2 inf -inf
+# x is NaN, so the routine takes its NaN path, but y is not, so the
+# recovery does not run.
+expect 0 ".*  NaN path: taken, since x is NaN; recovery not run, since y is not NaN${nl}  reason: only one part is NaN: the quotient is delivered as computed${nl}.*" "" -- --explain inf 0 0 1
+# y alone NaN: the ordinary path delivers it.
+expect 0 ".*  y           = .* = nan \(nan\)${nl}  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: only one part is NaN: .*" "" -- --explain inf 0 1 0
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --explain 1 2 3
-expect 2 "" "cdiv: operand B '--explain': not a number" -- 1 --explain 2 3
+expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- 1 --explain 2 3
+# The model runs in the environment that --rounding and --precision set, and
+# agrees with the routine there.
+expect 0 ".*environment: rounding upward, 53-bit precision control${nl}${nl}path \(software model: 53-bit working precision, rounding upward\)${nl}.*: equals __divsc3's result" "" -- --explain --rounding upward --precision 53 1 2 3 4
+expect 0 ".*path \(software model: 24-bit working precision, rounding downward\)${nl}.*: equals __divsc3's result" "" -- 1 3 7 11 --explain --rounding downward --precision 24
 
 # --bound: each part's proved bound and actual error, in ulps of the correctly
 # rounded part, and the machine-readable line last.  A well-scaled quotient's
@@ -87,8 +109,7 @@ expect 2 "" "cdiv: --bound: the divisor is zero; the bound covers only finite op
 expect 2 "" "cdiv: --rounding 'up': not nearest, downward, upward or toward-zero" -- --bound --rounding up 1 2 3 4
 expect 2 "" "cdiv: --precision '32': not 64, 53 or 24" -- --bound --precision 32 1 2 3 4
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --bound --rounding upward 1 2 3
-# The environment options go with --bound only.
-expect 2 "" "cdiv: operand A '--rounding': not a number" -- --explain --rounding upward 1 2
-expect 0 "usage: cdiv \[--explain\] A B C D${nl}       cdiv --bound \[--rounding MODE\] \[--precision BITS\] A B C D.*bound-ulps R I error-ulps R I.*Exit status: 0 on success, 1 if --explain finds that the model and the${nl}routine disagree or --bound finds a part outside its bound, 2 .*" "" -- --help
+expect 2 "" "cdiv: expected 4 operands A B C D, got 2${nl}Try 'cdiv --help'\." -- --explain --rounding upward 1 2
+expect 0 "usage: cdiv \[OPTION\]\.\.\. A B C D${nl}.*  --rounding MODE   divide in rounding mode MODE.*  --precision BITS  divide under x87 precision control.*bound-ulps R I error-ulps R I.*Exit status: 0 on success, 1 if --explain finds that the model and the${nl}routine disagree or --bound finds a part outside its bound, 2 on an unknown${nl}option, .*" "" -- --help
 
 finish

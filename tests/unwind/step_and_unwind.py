@@ -1,0 +1,133 @@
+# Run by gdb -batch -x on the unwind checks' program: stops at the entry of
+# __divsc3, then steps every instruction that the call executes, in the
+# routine and in whatever it jumps to or calls, until control is back in
+# unwind_caller.  Beside the stepping it keeps the true chain of active
+# calls: a call instruction opens a frame with its return address and the
+# stack pointer that the return gives back, the frame ends when its return
+# address leaves the stack, and a jump replaces a frame without a trace.  At
+# each instruction gdb's unwinding must give exactly that chain, frame after
+# frame, each return address with its stack pointer, ending in unwind_caller
+# at the call's return address, and go on to main.  A frame found through a
+# wrong CFA offset has neither the return address nor the stack pointer.
+#
+# Environment: DIVSC3_SIZE, the routine's size from the symbol table, and
+# DIVSC3_MUST_REACH, a function whose entry the call must pass through
+# (copysignf in the recovery step), or empty.
+import os
+
+import gdb
+
+CALLER = "unwind_caller"
+MAX_STEPS = 20000
+
+
+def finish(failures, message):
+    print(("FAIL: " if failures else "ok: ") + message)
+    gdb.execute("kill", to_string=True)
+    gdb.execute("quit %d" % (1 if failures else 0))
+
+
+def register(frame, name):
+    return int(frame.read_register(name)) & 0xFFFFFFFF
+
+
+def describe(frame):
+    return "%s at %#x" % (frame.name() or "??", frame.pc())
+
+
+def trace():
+    frames, frame = [], gdb.newest_frame()
+    while frame is not None and len(frames) < 64:
+        frames.append(describe(frame))
+        frame = frame.older()
+    return " <- ".join(frames)
+
+
+# Where gdb's unwinding from the current instruction departs from `chain`,
+# the (return address, stack pointer) pairs of the active calls, innermost
+# first, or None.
+def unwind_fault(chain):
+    frame = gdb.newest_frame()
+    for return_address, sp in chain:
+        frame = frame.older()
+        if frame is None:
+            return "the walk stops before the return address %#x" % (
+                return_address)
+        if frame.pc() != return_address or register(frame, "esp") != sp:
+            return "unwound to %s, stack pointer %#x, where the return " \
+                "address is %#x, stack pointer %#x" % (
+                    describe(frame), register(frame, "esp"), return_address,
+                    sp)
+    if frame.name() != CALLER:
+        return "the frame at the return address is %s" % describe(frame)
+    while frame is not None and frame.name() != "main":
+        frame = frame.older()
+    if frame is None:
+        return "the walk stops before main"
+    return None
+
+
+gdb.execute("set pagination off")
+gdb.execute("set confirm off")
+gdb.execute("set startup-with-shell off")
+gdb.execute("set suppress-cli-notifications on")
+size = int(os.environ["DIVSC3_SIZE"], 0)
+must_reach = os.environ.get("DIVSC3_MUST_REACH", "")
+gdb.Breakpoint("*__divsc3", internal=True)
+gdb.execute("run", to_string=True)
+frame = gdb.newest_frame()
+start = frame.pc()
+if frame.name() != "__divsc3":
+    finish(1, "the program did not stop at __divsc3 but in %s" %
+           describe(frame))
+caller_sp = register(frame, "esp") + 4
+return_address = int(
+    gdb.parse_and_eval("*(unsigned int *) %d" % (caller_sp - 4)))
+
+architecture = gdb.newest_frame().architecture()
+chain = [(return_address, caller_sp)]
+failures, inside, outside, passed, functions = 0, 0, 0, set(), set()
+for _ in range(MAX_STEPS):
+    frame = gdb.newest_frame()
+    pc, sp = frame.pc(), register(frame, "esp")
+    # A call's frame is gone once its return address is off the stack.
+    while chain and sp >= chain[0][1]:
+        chain.pop(0)
+    if not chain:
+        if pc != return_address:
+            finish(1, "the stack was unwound past the call, at %s" %
+                   describe(frame))
+        break
+    if start <= pc < start + size:
+        inside += 1
+    else:
+        outside += 1
+        functions.add(frame.name() or "??")
+    passed.add(pc)
+    fault = unwind_fault(chain)
+    if fault is not None:
+        failures += 1
+        if failures <= 3:
+            print("FAIL: at %s: %s\n  %s" % (describe(frame), fault, trace()))
+    instruction = architecture.disassemble(pc)[0]
+    after = pc + instruction["length"]
+    gdb.execute("stepi", to_string=True)
+    # The call to the next instruction by which position-independent code
+    # learns its address opens no frame: its return address is popped.
+    mnemonic = [w for w in instruction["asm"].split()
+                if w not in ("notrack", "bnd")][0]
+    if mnemonic.startswith("call") and gdb.newest_frame().pc() != after:
+        chain.insert(0, (after, sp))
+else:
+    finish(1, "no return to %s after %d instructions" % (CALLER, MAX_STEPS))
+
+if inside == 0:
+    finish(1, "no instruction of __divsc3 was stepped")
+summary = "%d instructions in __divsc3 and %d beyond it (%s), %d of them " \
+    "unwound wrongly" % (inside, outside, ", ".join(sorted(functions)) or
+                         "none", failures)
+if must_reach and int(gdb.parse_and_eval(
+        "(unsigned int) &%s" % must_reach)) not in passed:
+    print("FAIL: the call never entered %s" % must_reach)
+    failures += 1
+finish(failures, summary)

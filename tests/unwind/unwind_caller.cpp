@@ -1,0 +1,40 @@
+// The program that the unwind checks run under gdb: main passes the four
+// operands from its command line to unwind_caller, whose call of __divsc3
+// gdb steps through.  Operands are read by strtof, so "inf", "-nan" and hex
+// floats are welcome.
+
+#include "divsc3.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+volatile float sink;
+}
+
+// The frame that every stack trace taken inside the routine must reach.
+// Storing the result after the call keeps the call from becoming a jump.
+extern "C" [[gnu::noinline]] void unwind_caller(float a, float b, float c,
+                                                float d) {
+  const __complex__ float q = __divsc3(a, b, c, d);
+  sink = __real__ q;
+  sink = __imag__ q;
+}
+
+int main(int argc, char **argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s A B C D\n", argv[0]);
+    return 2;
+  }
+  float operands[4];
+  for (int i = 0; i < 4; ++i) {
+    char *end = nullptr;
+    operands[i] = std::strtof(argv[i + 1], &end);
+    if (end == argv[i + 1] || *end != '\0') {
+      std::fprintf(stderr, "%s: not a number: '%s'\n", argv[0], argv[i + 1]);
+      return 2;
+    }
+  }
+  unwind_caller(operands[0], operands[1], operands[2], operands[3]);
+  return 0;
+}
