@@ -375,6 +375,15 @@ double exact_quotient::bound_ulps(int part) const {
   return mpfr_get_d(s, MPFR_RNDU);
 }
 
+bool exact_quotient::ulps_form_applies(int part) const {
+  const bound_terms &bounds = terms();
+  const widest_range range;
+  mpfr_ptr s = scratch_[0];
+  mpfr_add(s, magnitude_up_[part], bounds.e[part], MPFR_RNDU);
+  from_binary32(scratch_[1], 0x7f7fffffu);
+  return mpfr_lessequal_p(s, scratch_[1]);
+}
+
 double exact_quotient::error_ulps(int part, std::uint32_t delivered) const {
   if (!is_finite(delivered)) return std::numeric_limits<double>::infinity();
   const widest_range range;

@@ -59,8 +59,16 @@ public:
 
   // (E + h ulp32(|X| + E)) / ulp32(correctly rounded), h = 1/2 to nearest and
   // 1 in a directed mode; rounded up.  ulp32 of zero or a subnormal is
-  // 2^-149, of an infinity that of the largest finite binade, 2^104.
+  // 2^-149, of an infinity that of the largest finite binade, 2^104.  It
+  // bounds the error only where ulps_form_applies(part).
   double bound_ulps(int part) const;
+
+  // Whether |X| + E <= M, the largest finite binary32 value (decided on |X|
+  // and E rounded up, so never true where it is false).  Then x~ cannot
+  // overflow at delivery and delivery adds at most h ulp32(|X| + E), so the
+  // error is within bound_ulps; beyond M a mode that rounds an overflow to M
+  // can be off by far more, and only the interval of within_bound holds.
+  bool ulps_form_applies(int part) const;
 
   // |delivered - X| / ulp32(correctly rounded); infinite for an infinite or
   // NaN delivered part, since X is always finite.

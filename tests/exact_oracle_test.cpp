@@ -42,9 +42,13 @@ std::string ulps_text(double v) {
 
 // The routine's quotient of o in one environment, each part against the
 // bound of the exact quotient; exact must hold o's exact quotient for this
-// environment already.
+// environment already.  The interval always; with in_ulps, where it is
+// stated, also the bound in ulps that cdiv and the accuracy report print.
+// The interval implies that bound, so in_ulps checks the oracle's arithmetic
+// for it, and the random suites, not the much longer lattice walk, ask for it.
 ::testing::AssertionResult within_bound(const exact_quotient &exact,
-                                        const std::uint32_t o[4]) {
+                                        const std::uint32_t o[4],
+                                        bool in_ulps) {
   __complex__ float q;
   {
     const x87_environment environment(exact.mode(), exact.precision());
@@ -52,9 +56,15 @@ std::string ulps_text(double v) {
                  from_bits(o[3]));
   }
   const std::uint32_t delivered[2] = {bits(__real__ q), bits(__imag__ q)};
-  if (exact.within_bound(0, delivered[0]) &&
-      exact.within_bound(1, delivered[1]))
-    return ::testing::AssertionSuccess();
+  // A correctly rounded part is within the bound in ulps where it is stated,
+  // so only the other parts need the sums.
+  const auto part_within = [&](int part) {
+    return exact.within_bound(part, delivered[part]) &&
+           (!in_ulps || delivered[part] == exact.correctly_rounded(part) ||
+            !exact.ulps_form_applies(part) ||
+            exact.error_ulps(part, delivered[part]) <= exact.bound_ulps(part));
+  };
+  if (part_within(0) && part_within(1)) return ::testing::AssertionSuccess();
   std::ostringstream s;
   s << "outside the bound for (" << describe(o[0]) << " + " << describe(o[1])
     << "i) / (" << describe(o[2]) << " + " << describe(o[3]) << "i)\n"
@@ -63,14 +73,17 @@ std::string ulps_text(double v) {
   s.precision(17);
   for (int part = 0; part < 2; ++part)
     s << "  " << (part == 0 ? "real" : "imag") << " part"
-      << (exact.within_bound(part, delivered[part]) ? "" : " (OUTSIDE)")
-      << ": delivered " << describe(delivered[part]) << ", correctly rounded "
+      << (part_within(part) ? "" : " (OUTSIDE)") << ": delivered "
+      << describe(delivered[part]) << ", correctly rounded "
       << describe(exact.correctly_rounded(part)) << ", exact " << std::hexfloat
       << exact.exact(part) << std::defaultfloat << "\n    bound interval ["
       << describe(exact.lower(part)) << ", " << describe(exact.upper(part))
       << "], E " << std::hexfloat << exact.bound(part) << std::defaultfloat
-      << ", bound " << ulps_text(exact.bound_ulps(part)) << " ulps, error "
-      << ulps_text(exact.error_ulps(part, delivered[part])) << " ulps\n";
+      << ", bound "
+      << (exact.ulps_form_applies(part) ? ulps_text(exact.bound_ulps(part))
+                                        : "(none: |X| + E > M)")
+      << " ulps, error " << ulps_text(exact.error_ulps(part, delivered[part]))
+      << " ulps\n";
   s << "  cdiv --bound bits:0x" << std::hex << o[0] << " bits:0x" << o[1]
     << " bits:0x" << o[2] << " bits:0x" << o[3];
   return ::testing::AssertionFailure() << s.str();
@@ -79,11 +92,11 @@ std::string ulps_text(double v) {
 // One operand set in all twelve environments.  Returns false, checking
 // nothing, for operands off the ordinary path.
 bool check_everywhere(exact_quotient &exact, const std::uint32_t o[4],
-                      long &failures) {
+                      bool in_ulps, long &failures) {
   for (const int precision : all_precisions)
     for (const rounding mode : all_rounding_modes) {
       if (!exact.compute(o[0], o[1], o[2], o[3], mode, precision)) return false;
-      const auto r = within_bound(exact, o);
+      const auto r = within_bound(exact, o, in_ulps);
       if (!r && ++failures <= 10) ADD_FAILURE() << r.message();
     }
   return true;
@@ -95,7 +108,7 @@ TEST(ExactOracle, EveryFiniteLatticeTupleIsWithinTheBound) {
   for_each_lattice_tuple(
       [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         const std::uint32_t o[4] = {a, b, c, d};
-        cases += check_everywhere(exact, o, failures);
+        cases += check_everywhere(exact, o, false, failures);
       });
   std::cout << "lattice of " << std::size(lattice) << " values: " << cases
             << " ordinary tuples in 12 environments, " << failures
@@ -115,7 +128,7 @@ TEST_P(RandomWithinTheBound, InEveryEnvironment) {
   for (long i = 0; i < cases; ++i) {
     const operands o = (generate.*dist.draw)();
     const std::uint32_t parts[4] = {bits(o.a), bits(o.b), bits(o.c), bits(o.d)};
-    ordinary += check_everywhere(exact, parts, failures);
+    ordinary += check_everywhere(exact, parts, true, failures);
   }
   std::cout << "random " << dist.name << ": seed " << seed << ", " << ordinary
             << " of " << cases << " cases on the ordinary path, " << failures
@@ -183,6 +196,30 @@ TEST(ExactOracle, APartThatIsAPowerOfTwoTimesTheDivisorIsExact) {
   std::cout << cases << " exact parts, " << failures
             << " not delivered exactly\n";
   EXPECT_EQ(0, failures);
+}
+
+// The bound in ulps is stated only where |X| + E <= M: at M itself E > 0
+// takes it past, at M/2 in every environment it does not, and an exact part
+// past M (which toward zero is delivered as M, 1.45e25 ulps away) never has
+// it.
+TEST(ExactOracle, TheBoundInUlpsHoldsOnlyBelowTheLargestFiniteValue) {
+  const struct {
+    std::uint32_t a, c;
+    bool applies;
+  } cases[] = {{0x7f7fffff, 0x3f800000, false},
+               {0x7f000000, 0x3f800000, true},
+               {0x7f400000, 0x21800000, false}, // 0x1.8p127 / 2^-60
+               {0x3f800000, 0x40400000, true}};
+  exact_quotient exact;
+  for (const auto &c : cases)
+    for (const int precision : all_precisions)
+      for (const rounding mode : all_rounding_modes) {
+        ASSERT_TRUE(exact.compute(c.a, 0, c.c, 0, mode, precision));
+        EXPECT_EQ(c.applies, exact.ulps_form_applies(0))
+            << describe(c.a) << " / " << describe(c.c) << ", rounding "
+            << divsc3_model::name(mode) << ", precision " << precision;
+        EXPECT_TRUE(exact.ulps_form_applies(1)); // Y = 0, E = 0
+      }
 }
 
 TEST(ExactOracle, TheRoutineIsThisProjectsObject) {

@@ -65,14 +65,26 @@ routine's and says so.
 With --bound it also prints, for each part, the proved bound on the error of
 the routine for these operands and the actual error of its result, both in
 ulps of the correctly rounded part (the exact quotient, from rationals,
-rounded once to binary32), the correctly rounded part, the exact part and
-the interval of results the bound allows.  It ends with one line
+rounded once to binary32), and below them
+
+  exact part X    the exact real part (Y for the imaginary one), rounded to
+                  double, in hex and decimal; then the correctly rounded part
+  E               the proved bound on |x~ - X|, x~ being the routine's
+                  extended part before delivery
+  interval        [round32(X - E), round32(X + E)], the results the bound
+                  allows
+
+The bound in ulps holds where |X| + E does not exceed the largest finite
+binary32 value; beyond it a part may overflow, cdiv says that there is no
+bound in ulps and judges the part by the interval alone.  It ends with one
+line
 
   bound-ulps R I error-ulps R I
 
-(the real part's figures, then the imaginary part's, as shortest decimals or
-inf).  The bound covers the ordinary path, finite operands over a nonzero
-divisor, in every rounding mode and x87 precision control.
+(the real part's figures, then the imaginary part's, as shortest decimals,
+inf, or n/a where there is no bound in ulps).  The bound covers the ordinary
+path, finite operands over a nonzero divisor, in every rounding mode and x87
+precision control.
 
 Each operand is one of
   a decimal           1, -2.5, 3e-39, 0.1
@@ -276,7 +288,10 @@ const char *off_the_ordinary_path(const float parts[4]) {
 }
 
 // Each part's proved bound and actual error against the exact quotient;
-// true when both parts are within their bounds.
+// true when both parts are within their bounds.  The ulps form of the bound
+// holds only where |X| + E <= M; beyond, a part can overflow and only the
+// interval check stands, so no "within" is ever printed beside an error in
+// ulps larger than the bound in ulps.
 bool report_bound(const float parts[4], float x, float y,
                   const environment &env) {
   divsc3_model::exact_quotient exact;
@@ -287,32 +302,48 @@ bool report_bound(const float parts[4], float x, float y,
               divsc3_model::name(env.mode), env.precision);
   const std::uint32_t delivered[2] = {bits(x), bits(y)};
   bool within = true;
-  double bound[2], error[2];
+  std::string bound[2], error[2];
   for (int part = 0; part < 2; ++part) {
-    const bool in = exact.within_bound(part, delivered[part]);
+    const char *const exact_name = part == 0 ? "X" : "Y";
+    const char *const extended_name = part == 0 ? "x~" : "y~";
+    const bool ulps_form = exact.ulps_form_applies(part);
+    const double bound_ulps = exact.bound_ulps(part);
+    const double error_ulps = exact.error_ulps(part, delivered[part]);
+    const bool in = exact.within_bound(part, delivered[part]) &&
+                    (!ulps_form || error_ulps <= bound_ulps);
     within = within && in;
-    bound[part] = exact.bound_ulps(part);
-    error[part] = exact.error_ulps(part, delivered[part]);
+    bound[part] = ulps_form ? shortest(bound_ulps) : "n/a";
+    error[part] = shortest(error_ulps);
     const float rounded = from_bits(exact.correctly_rounded(part));
     const bool overflowed = std::isinf(from_bits(delivered[part]));
-    std::printf("  %s part: error %s ulps, bound %s ulps: %s\n",
-                part == 0 ? "real" : "imag", shortest(error[part]).c_str(),
-                shortest(bound[part]).c_str(),
-                !in          ? "OUTSIDE THE BOUND"
-                : overflowed ? "within the bound, which allows the overflow"
-                             : "within the bound");
-    std::printf("    exact %a (%s), correctly rounded %s (bits 0x%08x)\n",
-                exact.exact(part), shortest(exact.exact(part)).c_str(),
-                shortest(rounded).c_str(),
-                static_cast<unsigned>(bits(rounded)));
-    std::printf("    allowed [%s, %s], E = %a\n",
+    std::printf("  %s part: error %s ulps, ", part == 0 ? "real" : "imag",
+                error[part].c_str());
+    if (ulps_form)
+      std::printf("bound %s ulps: %s\n", bound[part].c_str(),
+                  in ? "within the bound" : "OUTSIDE THE BOUND");
+    else
+      std::printf("no bound in ulps (|%s| + E exceeds the largest finite "
+                  "binary32 value, so the part may overflow): %s\n",
+                  exact_name,
+                  !in          ? "OUTSIDE THE BOUND'S INTERVAL"
+                  : overflowed ? "within the bound's interval, which allows "
+                                 "the overflow"
+                               : "within the bound's interval");
+    std::printf(
+        "    exact part %s (to double) = %a (%s), correctly rounded %s (bits "
+        "0x%08x)\n",
+        exact_name, exact.exact(part), shortest(exact.exact(part)).c_str(),
+        shortest(rounded).c_str(), static_cast<unsigned>(bits(rounded)));
+    std::printf("    E = %a, the proved bound on |%s - %s|, %s being the "
+                "extended part before delivery\n",
+                exact.bound(part), extended_name, exact_name, extended_name);
+    std::printf("    interval [round32(%s - E), round32(%s + E)] = [%s, %s]\n",
+                exact_name, exact_name,
                 shortest(from_bits(exact.lower(part))).c_str(),
-                shortest(from_bits(exact.upper(part))).c_str(),
-                exact.bound(part));
+                shortest(from_bits(exact.upper(part))).c_str());
   }
-  std::printf("bound-ulps %s %s error-ulps %s %s\n", shortest(bound[0]).c_str(),
-              shortest(bound[1]).c_str(), shortest(error[0]).c_str(),
-              shortest(error[1]).c_str());
+  std::printf("bound-ulps %s %s error-ulps %s %s\n", bound[0].c_str(),
+              bound[1].c_str(), error[0].c_str(), error[1].c_str());
   return within;
 }
 

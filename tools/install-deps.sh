@@ -7,8 +7,8 @@
 #   tools     cdiv, whose --explain runs the model (MPFR and GMP for i386)
 #   test      the test suite: the routine built with g++ and with clang++,
 #             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
-#             i386, valgrind, binutils, pkg-config, Gappa for the proofs and
-#             gdb for the unwind checks
+#             i386, valgrind, binutils, pkg-config, for the proofs Gappa and
+#             Python 3 with SymPy, and gdb for the unwind checks
 #   bench     the benchmarks (Google Benchmark for i386, valgrind)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
@@ -86,7 +86,10 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   for compiler in "${chosen_compilers[@]}"; do tool "$compiler"; done
   links "$cxx" "a 32-bit C++ run-time for $cxx (-m32)" -x c++ "$work/main.cpp"
   if in_groups test; then
-    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa gdb
+    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa gdb python3
+    if command -v python3 >/dev/null 2>&1 && ! python3 -c 'import sympy' >/dev/null 2>&1; then
+      missing+=("SymPy for python3")
+    fi
     links g++ "a 32-bit C++ run-time for g++ (-m32)" -x c++ "$work/main.cpp"
     links clang++ "a 32-bit C++ run-time for clang++ (-m32)" -x c++ "$work/main.cpp"
     links "$cxx" "GoogleTest for 32-bit x86 (-lgtest)" -x c++ "$work/main.cpp" -lgtest -pthread
@@ -192,7 +195,7 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # The Debian default clang's run-time package holds libFuzzer for i386 on
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
-  "libgmp-dev$i386" pkgconf valgrind gappa gdb)
+  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 

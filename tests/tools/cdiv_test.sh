@@ -100,8 +100,31 @@ expect 0 ".* = 0\.44000003 \+ 0\.080000006i${nl}.*rounding upward, 24-bit precis
 # y lies exactly on a subnormal midpoint: correct rounding gives the even
 # 0x000ccccc, the routine 0x000ccccd, half an ulp off and within the bound.
 expect 0 ".*imag part: 1\.175495e-39 \(bits 0x000ccccd\)${nl}.*correctly rounded 1\.175493e-39 \(bits 0x000ccccc\)${nl}.*${nl}bound-ulps 0\.5000000000[0-9]+ 0\.5000000000[0-9]+ error-ulps 0\.5 0\.5" "" -- --bound 0x1p-149 0x1p-126 1 3
-# Overflow at delivery is allowed where the correctly rounded part overflows.
-expect 0 ".*real part: inf \(bits 0x7f800000\)${nl}.*real part: error inf ulps, bound 0\.5[0-9]* ulps: within the bound, which allows the overflow${nl}.*${nl}bound-ulps 0\.5[0-9]* 0\.5 error-ulps inf 0" "" -- --bound bits:0x7f7fffff 0 0.5 0
+# The labels of the figures below each part's verdict.
+expect 0 ".*${nl}    exact part X \(to double\) = 0x1\.c28f5c28f5c29p-2 \(0\.44\), correctly rounded 0\.44 \(bits 0x3ee147ae\)${nl}    E = 0x1\.[0-9a-f]+p-64, the proved bound on \|x~ - X\|, x~ being the extended part before delivery${nl}    interval \[round32\(X - E\), round32\(X \+ E\)\] = \[0\.44, 0\.44\]${nl}  imag part: .*${nl}    exact part Y \(to double\) = .*${nl}    E = 0x1\.[0-9a-f]+p-65, the proved bound on \|y~ - Y\|, .*" "" -- --bound 1 2 3 4
+# Where |X| + E exceeds the largest finite value M the part may overflow and
+# the bound in ulps does not hold: to zero or away from the overflow's
+# direction the part is delivered as M, 1.45e25 ulps from X = 0x1.8p187, and
+# is judged by the interval alone; toward the overflow it is an infinity.
+# Every direction, both signs.
+overflowing() { # MODE A expected-part expected-verdict
+  expect 0 ".*real part: $3 \(bits 0x[0-9a-f]{8}\)${nl}.*  real part: error $4 ulps, no bound in ulps \(\|X\| \+ E exceeds the largest finite binary32 value, so the part may overflow\): $5${nl}.*${nl}bound-ulps n/a [01](\.5)? error-ulps $4 0" "" -- --bound --rounding "$1" "$2" 0 0x1p-60 0
+}
+big='1\.450710983537555e\+25'
+overflowing nearest 0x1.8p127 inf inf "within the bound's interval, which allows the overflow"
+overflowing nearest -0x1.8p127 -inf inf "within the bound's interval, which allows the overflow"
+overflowing upward 0x1.8p127 inf inf "within the bound's interval, which allows the overflow"
+overflowing upward -0x1.8p127 '-3\.4028235e\+38' "$big" "within the bound's interval"
+overflowing downward 0x1.8p127 '3\.4028235e\+38' "$big" "within the bound's interval"
+overflowing downward -0x1.8p127 -inf inf "within the bound's interval, which allows the overflow"
+overflowing toward-zero 0x1.8p127 '3\.4028235e\+38' "$big" "within the bound's interval"
+overflowing toward-zero -0x1.8p127 '-3\.4028235e\+38' "$big" "within the bound's interval"
+# A part of M itself has |X| + E > M: no bound in ulps, though it is exact.
+# One ulp below M, |X| + E <= M and the bound in ulps holds again, upward
+# too.
+expect 0 ".*  real part: error 0 ulps, no bound in ulps .*: within the bound's interval${nl}.*${nl}bound-ulps n/a 1 error-ulps 0 0" "" -- --bound --rounding toward-zero bits:0x7f7fffff 0 1 0
+expect 0 ".*  real part: error 0 ulps, bound 1\.0[0-9]* ulps: within the bound${nl}.*${nl}bound-ulps 1\.0[0-9]* 1 error-ulps 0 0" "" -- --bound --rounding upward bits:0x7f7ffffe 0 1 0
+expect 0 ".*real part: inf \(bits 0x7f800000\)${nl}.*real part: error inf ulps, no bound in ulps .*: within the bound's interval, which allows the overflow${nl}.*${nl}bound-ulps n/a 0\.5 error-ulps inf 0" "" -- --bound bits:0x7f7fffff 0 0.5 0
 # Operands off the ordinary path, and bad options.
 expect 2 "" "cdiv: --bound: an operand is infinite; the bound covers only finite operands over a nonzero divisor" -- --bound 1 inf 2 2
 expect 2 "" "cdiv: --bound: an operand is a NaN; the bound covers only finite operands over a nonzero divisor" -- --bound 1 1 nan 2
@@ -110,6 +133,6 @@ expect 2 "" "cdiv: --rounding 'up': not nearest, downward, upward or toward-zero
 expect 2 "" "cdiv: --precision '32': not 64, 53 or 24" -- --bound --precision 32 1 2 3 4
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --bound --rounding upward 1 2 3
 expect 2 "" "cdiv: expected 4 operands A B C D, got 2${nl}Try 'cdiv --help'\." -- --explain --rounding upward 1 2
-expect 0 "usage: cdiv \[OPTION\]\.\.\. A B C D${nl}.*  --rounding MODE   divide in rounding mode MODE.*  --precision BITS  divide under x87 precision control.*bound-ulps R I error-ulps R I.*Exit status: 0 on success, 1 if --explain finds that the model and the${nl}routine disagree or --bound finds a part outside its bound, 2 on an unknown${nl}option, .*" "" -- --help
+expect 0 "usage: cdiv \[OPTION\]\.\.\. A B C D${nl}.*  --rounding MODE   divide in rounding mode MODE.*  --precision BITS  divide under x87 precision control.*  exact part X    the exact real part.*  E               the proved bound on \|x~ - X\|.*  interval        \[round32\(X - E\), round32\(X \+ E\)\].*bound-ulps R I error-ulps R I.*n/a where there is no bound in ulps.*Exit status: 0 on success, 1 if --explain finds that the model and the${nl}routine disagree or --bound finds a part outside its bound, 2 on an unknown${nl}option, .*" "" -- --help
 
 finish
