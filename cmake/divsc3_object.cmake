@@ -55,6 +55,19 @@ function(divsc3_add_routine target)
   set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${ARG_OUTPUT})
 endfunction()
 
+# divsc3_derived_object(<target> <routine> <output> OBJCOPY-ARGS...): the
+# routine's object rewritten by objcopy (a symbol renamed, say, so that a
+# program can link both routines), as a target that divsc3_link_routine
+# takes.
+function(divsc3_derived_object target routine output)
+  get_target_property(object ${routine} DIVSC3_OBJECT_FILE)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_OBJCOPY} ${ARGN} ${object} ${output}
+                     DEPENDS ${routine} ${object})
+  add_custom_target(${target} DEPENDS ${output})
+  set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${output})
+endfunction()
+
 # divsc3_link_routine(<executable> <routine target>): links the routine's
 # object itself into <executable>, ahead of any library, and checks after
 # each link that the executable took __divsc3 from it.  A binary that would

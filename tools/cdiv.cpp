@@ -1,8 +1,9 @@
 // cdiv: divides two single-precision complex numbers with __divsc3 and shows
 // the quotient, each part in shortest round-trip decimal and as its bits;
-// with --explain, also the path the division took, from the software model;
-// with --bound, each part's proved error bound and actual error against the
-// exact quotient.
+// with --correctly-rounded, with the correctly rounded object's __divsc3;
+// with --explain, also the path the division took, from the software model,
+// and the other routine's result where it differs; with --bound, each part's
+// proved error bound and actual error against the exact quotient.
 
 #include "divsc3.h"
 
@@ -25,6 +26,10 @@
 #include "exact_quotient.h"
 #include "x87_environment.h"
 
+// The correctly rounded object's entry, renamed so that cdiv links both.
+extern "C" __complex__ float divsc3_correctly_rounded(float, float, float,
+                                                      float);
+
 namespace {
 
 constexpr int bad_usage = 2;
@@ -43,8 +48,14 @@ with each part in the shortest decimal that reads back to the same binary32
 value, followed by its bit pattern.
 
 Options, before, between or after the operands ('--' ends them):
-  --explain         also print the path the division took
+  --correctly-rounded
+                    divide with the correctly rounded routine
+                    (divsc3_correctly_rounded.o): each finite part the exact
+                    quotient rounded once
+  --explain         also print the path the division took, and the other
+                    routine's result where it differs
   --bound           also print each part's proved error bound and actual error
+                    (the standard routine's; not with --correctly-rounded)
   --rounding MODE   divide in rounding mode MODE: nearest (the default),
                     downward, upward or toward-zero
   --precision BITS  divide under x87 precision control BITS: 64 (the
@@ -58,9 +69,12 @@ With --explain it also prints the path the division took: which formula and
 why, the working values ratio, denominator, x and y as extended values (hex
 and decimal), whether the NaN path was taken (it is when x is NaN), whether
 the recovery step ran there (only when y is NaN too) and which case, and the
-reason in a line.  These come from a software model of the routine (MPFR,
-in the same environment); cdiv checks that the model's quotient equals the
-routine's and says so.
+reason in a line.  These come from a software model of the standard
+routine (MPFR, in the same environment); cdiv checks that the model's
+quotient equals the standard routine's and says so.  Last it says whether
+the other routine (the correctly rounded one, or with --correctly-rounded
+the standard one) gives the same result, and where it does not, shows both
+results' bits.
 
 With --bound it also prints, for each part, the proved bound on the error of
 the routine for these operands and the actual error of its result, both in
@@ -265,9 +279,35 @@ bool explain(const float parts[4], float x, float y, const environment &env) {
   std::printf("  model's quotient: %s (bits 0x%08x, 0x%08x): %s\n",
               complex_text(from_bits(r.x), from_bits(r.y)).c_str(),
               static_cast<unsigned>(r.x), static_cast<unsigned>(r.y),
-              same ? "equals __divsc3's result"
-                   : "DIFFERS from __divsc3's result");
+              same ? "equals the standard routine's result"
+                   : "DIFFERS from the standard routine's result");
   return same;
+}
+
+// The two routines' results side by side where they differ.
+void compare_routines(__complex__ float standard,
+                      __complex__ float correctly_rounded, bool shown_rounded) {
+  const bool real_same =
+      same_binary32(bits(__real__ standard), bits(__real__ correctly_rounded));
+  const bool imag_same =
+      same_binary32(bits(__imag__ standard), bits(__imag__ correctly_rounded));
+  const char *other = shown_rounded ? "standard" : "correctly rounded";
+  if (real_same && imag_same) {
+    std::printf("\nthe %s routine gives the same result\n", other);
+    return;
+  }
+  const __complex__ float q = shown_rounded ? standard : correctly_rounded;
+  std::printf("\nthe %s routine gives %s, different in the %s\n", other,
+              complex_text(__real__ q, __imag__ q).c_str(),
+              real_same   ? "imaginary part"
+              : imag_same ? "real part"
+                          : "real and imaginary parts");
+  std::printf("  standard:          real 0x%08x, imag 0x%08x\n",
+              static_cast<unsigned>(bits(__real__ standard)),
+              static_cast<unsigned>(bits(__imag__ standard)));
+  std::printf("  correctly rounded: real 0x%08x, imag 0x%08x\n",
+              static_cast<unsigned>(bits(__real__ correctly_rounded)),
+              static_cast<unsigned>(bits(__imag__ correctly_rounded)));
 }
 
 std::string shortest(double v) {
@@ -364,6 +404,7 @@ bool parse_rounding(const char *text, divsc3_model::rounding &mode) {
 }
 
 struct command_line {
+  bool correctly_rounded = false;
   bool explaining = false;
   bool bounding = false;
   environment env;
@@ -377,13 +418,15 @@ struct command_line {
 // taken from argv at the index that getopt_long reports.
 int read_command_line(int argc, char **argv, command_line &line) {
   enum {
-    explain_option = 1000,
+    correctly_rounded_option = 1000,
+    explain_option,
     bound_option,
     rounding_option,
     precision_option,
     help_option
   };
   static const option options[] = {
+      {"correctly-rounded", no_argument, nullptr, correctly_rounded_option},
       {"explain", no_argument, nullptr, explain_option},
       {"bound", no_argument, nullptr, bound_option},
       {"rounding", required_argument, nullptr, rounding_option},
@@ -410,6 +453,9 @@ int read_command_line(int argc, char **argv, command_line &line) {
     switch (code) {
     case 1:
       line.operands.push_back(argv[optind - 1]);
+      break;
+    case correctly_rounded_option:
+      line.correctly_rounded = true;
       break;
     case explain_option:
       line.explaining = true;
@@ -451,6 +497,13 @@ int read_command_line(int argc, char **argv, command_line &line) {
   }
   for (int i = optind; i < argc; ++i) // after "--"
     line.operands.push_back(argv[i]);
+  if (line.bounding && line.correctly_rounded) {
+    std::fprintf(stderr,
+                 "cdiv: --bound is the standard routine's proved "
+                 "bound; it does not go with --correctly-rounded\n%s",
+                 "Try 'cdiv --help'.\n");
+    return bad_usage;
+  }
   if (line.operands.size() != 4) {
     std::fprintf(stderr, "cdiv: expected 4 operands A B C D, got %zu\n%s",
                  line.operands.size(), "Try 'cdiv --help'.\n");
@@ -495,11 +548,15 @@ int main(int argc, char **argv) {
     }
   }
 
-  __complex__ float q;
+  __complex__ float standard, correctly_rounded;
   {
     const divsc3_check::x87_environment environment(env.mode, env.precision);
-    q = __divsc3(parts[0], parts[1], parts[2], parts[3]);
+    standard = __divsc3(parts[0], parts[1], parts[2], parts[3]);
+    correctly_rounded =
+        divsc3_correctly_rounded(parts[0], parts[1], parts[2], parts[3]);
   }
+  const __complex__ float q =
+      line.correctly_rounded ? correctly_rounded : standard;
   const float x = __real__ q;
   const float y = __imag__ q;
 
@@ -511,7 +568,12 @@ int main(int argc, char **argv) {
   if (env.mode != divsc3_model::rounding::nearest || env.precision != 64)
     std::printf("environment: rounding %s, %d-bit precision control\n",
                 divsc3_model::name(env.mode), env.precision);
-  if (line.explaining && !explain(parts, x, y, env)) return model_disagrees;
+  if (line.explaining) {
+    const bool agrees =
+        explain(parts, __real__ standard, __imag__ standard, env);
+    compare_routines(standard, correctly_rounded, line.correctly_rounded);
+    if (!agrees) return model_disagrees;
+  }
   if (line.bounding && !report_bound(parts, x, y, env)) return outside_bound;
   return 0;
 }

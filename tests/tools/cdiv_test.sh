@@ -76,9 +76,9 @@ expect 0 ".*bits 0x3ee147ae.*bits 0x3da3d70a\)" "" -- 1 2 3 4 --rounding=nearest
 expect 0 ".*bits 0x3ee147af.*bits 0x3da3d70b\)${nl}environment: rounding upward, 24-bit precision control" "" -- 1 2 3 4 --precision=24 --rounding upward
 
 # --explain: the path from the model, checked against the routine.
-expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals __divsc3's result" "" -- --explain 1 2 3 4
-expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals __divsc3's result" "" -- --explain 1 1 -0 0
-expect 0 ".*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals __divsc3's result" "" -- --explain 1 -2 inf -inf
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals the standard routine's result${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 2 3 4
+expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals the standard routine's result${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 1 -0 0
+expect 0 ".*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals the standard routine's result${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 -2 inf -inf
 # x is NaN, so the routine takes its NaN path, but y is not, so the
 # recovery does not run.
 expect 0 ".*  NaN path: taken, since x is NaN; recovery not run, since y is not NaN${nl}  reason: only one part is NaN: the quotient is delivered as computed${nl}.*" "" -- --explain inf 0 0 1
@@ -86,10 +86,17 @@ expect 0 ".*  NaN path: taken, since x is NaN; recovery not run, since y is not 
 expect 0 ".*  y           = .* = nan \(nan\)${nl}  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: only one part is NaN: .*" "" -- --explain inf 0 1 0
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --explain 1 2 3
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- 1 --explain 2 3
+# The correctly rounded routine: each finite part the exact quotient rounded
+# once, where the standard one's cancelling real part is 2.7e-20 off; --explain
+# shows the other routine's result where it differs.
+expect 0 "\(10366955 - 8312022i\) / \(8312022 \+ 10366955i\) = 0 - 1i${nl}real part: 0 \(bits 0x00000000\)${nl}imag part: -1 \(bits 0xbf800000\)" "" -- --correctly-rounded 10366955 -8312022 8312022 10366955
+expect 0 ".* = -2\.6700571e-20 - 1i${nl}.*equals the standard routine's result${nl}${nl}the correctly rounded routine gives 0 - 1i, different in the real part${nl}  standard:          real 0x9efc2e05, imag 0xbf800000${nl}  correctly rounded: real 0x00000000, imag 0xbf800000" "" -- --explain 10366955 -8312022 8312022 10366955
+expect 0 ".* = 0 - 1i${nl}.*equals the standard routine's result${nl}${nl}the standard routine gives -2\.6700571e-20 - 1i, different in the real part${nl}.*" "" -- 10366955 -8312022 8312022 10366955 --explain --correctly-rounded
+expect 2 "" "cdiv: --bound is the standard routine's proved bound; it does not go with --correctly-rounded${nl}Try 'cdiv --help'\." -- --correctly-rounded --bound 1 2 3 4
 # The model runs in the environment that --rounding and --precision set, and
 # agrees with the routine there.
-expect 0 ".*environment: rounding upward, 53-bit precision control${nl}${nl}path \(software model: 53-bit working precision, rounding upward\)${nl}.*: equals __divsc3's result" "" -- --explain --rounding upward --precision 53 1 2 3 4
-expect 0 ".*path \(software model: 24-bit working precision, rounding downward\)${nl}.*: equals __divsc3's result" "" -- 1 3 7 11 --explain --rounding downward --precision 24
+expect 0 ".*environment: rounding upward, 53-bit precision control${nl}${nl}path \(software model: 53-bit working precision, rounding upward\)${nl}.*: equals the standard routine's result${nl}.*" "" -- --explain --rounding upward --precision 53 1 2 3 4
+expect 0 ".*path \(software model: 24-bit working precision, rounding downward\)${nl}.*: equals the standard routine's result${nl}.*" "" -- 1 3 7 11 --explain --rounding downward --precision 24
 
 # --bound: each part's proved bound and actual error, in ulps of the correctly
 # rounded part, and the machine-readable line last.  A well-scaled quotient's
