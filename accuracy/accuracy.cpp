@@ -1,7 +1,7 @@
-// The accuracy report: __divsc3 and the alternatives against the correctly
-// rounded quotient, computed from exact rationals (GMP) and rounded once to
-// binary32, subnormals included (divsc3_model::exact_quotient), over several
-// operand distributions.
+// The accuracy report: __divsc3, the correctly rounded object and the
+// alternatives against the correctly rounded quotient, computed from exact
+// rationals (GMP) and rounded once to binary32, subnormals included
+// (divsc3_model::exact_quotient), over several operand distributions.
 //
 //   accuracy CASES SEED REPORT.md HISTOGRAM.dat WORST_CASES.txt
 //
@@ -31,6 +31,11 @@
 #include "operand_generators.h"
 #include "worst_cases_file.h"
 
+// The correctly rounded object's entry, renamed so that the report links
+// both routines.
+extern "C" __complex__ float divsc3_correctly_rounded(float, float, float,
+                                                      float);
+
 namespace {
 
 using divsc3_check::bits;
@@ -40,6 +45,7 @@ using divsc3_check::operands;
 struct method {
   const char *name;
   division (*divide)(float, float, float, float);
+  const char *cdiv_options = ""; // what makes cdiv divide with it, if it can
 };
 
 division routine(float a, float b, float c, float d) {
@@ -47,8 +53,14 @@ division routine(float a, float b, float c, float d) {
   return {__real__ q, __imag__ q};
 }
 
+division correctly_rounded(float a, float b, float c, float d) {
+  const __complex__ float q = divsc3_correctly_rounded(a, b, c, d);
+  return {__real__ q, __imag__ q};
+}
+
 const method methods[] = {
     {"__divsc3 (Smith, x87 extended)", routine},
+    {"divsc3_correctly_rounded.o", correctly_rounded, "--correctly-rounded "},
     {"Smith's method in double", smith_double},
     {"Smith's method in float", smith_float},
     {"textbook formula in float", textbook_float},
@@ -418,8 +430,9 @@ int main(int argc, char **argv) {
             << hex(o.c) << " + " << hex(o.d) << "i): gave "
             << hex(r.computed[m].x) << " + " << hex(r.computed[m].y)
             << "i, correctly rounded " << hex(r.x) << " + " << hex(r.y)
-            << "i.  `cdiv " << bits_argument(o.a) << " " << bits_argument(o.b)
-            << " " << bits_argument(o.c) << " " << bits_argument(o.d) << "`\n";
+            << "i.  `cdiv " << methods[m].cdiv_options << bits_argument(o.a)
+            << " " << bits_argument(o.b) << " " << bits_argument(o.c) << " "
+            << bits_argument(o.d) << "`\n";
     }
     std::cerr << "accuracy: " << dist.name << ": " << cases << " cases\n";
   }
@@ -440,7 +453,8 @@ int main(int argc, char **argv) {
          << "![Histogram of componentwise errors](accuracy.png)\n\n"
          << "## Results\n"
          << tables.str() << "\n## Worst cases found\n\n"
-         << "Each with the `cdiv` command that divides it with __divsc3.\n"
+         << "Each with the `cdiv` command that divides it with __divsc3 "
+            "(with the correctly rounded object for its row).\n"
          << worst.str() << constructed;
 
   histogram << "bin";

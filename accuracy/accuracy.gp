@@ -16,4 +16,5 @@ set format y "%.0e"
 set xtics rotate by -45 nomirror
 set grid ytics
 set key top right
-plot for [i=2:5] ARG1 using i:xtic(1) title columnheader(i)
+stats ARG1 skip 1 using 2 nooutput
+plot for [i=2:STATS_columns] ARG1 using i:xtic(1) title columnheader(i)
