@@ -164,12 +164,37 @@ extended nearest_boundary(extended estimate, control_word rounding) {
   return estimate < 0 ? -boundary : boundary;
 }
 
-// One part whose numerator is p + q, exact products both, over
-// c^2 + d^2 != 0: the value whose rounding in the caller's direction is
-// the part correctly rounded.
+// c^2 + d^2 to nearest, and whether that rounding was exact and left at
+// most 39 significant bits, so that the product with a boundary of at most
+// 25 bits is exact too.
+struct denominator {
+  extended value;
+  bool short_and_exact;
+};
+
+inline bool at_most_39_bits(extended v) {
+  struct {
+    unsigned long long significand;
+    unsigned short sign_and_exponent;
+    unsigned char padding[2];
+  } const format = __builtin_bit_cast(decltype(format), v);
+  constexpr unsigned long long low_25_bits = (1ull << 25) - 1;
+  return (format.significand & low_25_bits) == 0;
+}
+
+inline denominator denominator_of(const split &c, const split &d) {
+  extended value, error;
+  two_sum(c.whole * c.whole, d.whole * d.whole, value, error);
+  return {value, error == 0 && at_most_39_bits(value)};
+}
+
+// One part whose numerator is p + q, exact products both, over the
+// denominator: the value whose rounding in the caller's direction is the
+// part correctly rounded.
 extended decide_part(extended p, extended q, const split &c, const split &d,
-                     extended denominator, control_word rounding) {
-  const extended numerator = p + q;
+                     const denominator &s, control_word rounding) {
+  extended numerator, error;
+  two_sum(p, q, numerator, error);
   if (numerator == 0) {
     // An exact zero, with the sign that the caller's direction gives p + q.
     const bool p_negative = __builtin_signbit(p),
@@ -179,12 +204,21 @@ extended decide_part(extended p, extended q, const split &c, const split &d,
                               : rounding == downward;
     return negative ? -0.0L : 0.0L;
   }
-  const extended estimate = numerator / denominator;
+  const extended estimate = numerator / s.value;
   const extended r = nearest_boundary(estimate, rounding);
-  const extended rc = r * c.whole, rd = r * d.whole;
-  const extended terms[6] = {
-      p, q, -(rc * c.high), -(rc * c.low), -(rd * d.high), -(rd * d.low)};
-  const int side = sign_of_sum(terms);
+  int side;
+  if (error == 0 && s.short_and_exact) {
+    // Numerator and denominator exact, and so is r times the denominator
+    // (small integers, most exact quotients): X - r has the sign of their
+    // difference, which one rounding keeps.
+    const extended difference = numerator - r * s.value;
+    side = difference > 0 ? 1 : difference < 0 ? -1 : 0;
+  } else {
+    const extended rc = r * c.whole, rd = r * d.whole;
+    const extended terms[6] = {
+        p, q, -(rc * c.high), -(rc * c.low), -(rd * d.high), -(rd * d.low)};
+    side = sign_of_sum(terms);
+  }
   if (side == 0) return r;
   // Any value strictly between r and the next boundary rounds as X does.
   return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
@@ -201,10 +235,9 @@ struct operands {
                               extended out[2]) {
   const split c(in.c), d(in.d);
   const extended a = in.a, b = in.b;
-  const extended denominator = c.whole * c.whole + d.whole * d.whole;
-  out[0] = decide_part(a * c.whole, b * d.whole, c, d, denominator, rounding);
-  out[1] =
-      decide_part(b * c.whole, -(a * d.whole), c, d, denominator, rounding);
+  const denominator s = denominator_of(c, d);
+  out[0] = decide_part(a * c.whole, b * d.whole, c, d, s, rounding);
+  out[1] = decide_part(b * c.whole, -(a * d.whole), c, d, s, rounding);
 }
 
 // The fast path jumps here, with the caller's control word and arguments
