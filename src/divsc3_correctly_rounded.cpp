@@ -104,7 +104,8 @@ delivered standard_quotient(float a, float b, float c, float d) {
 }
 
 // Knuth's TwoSum: sum + error = x + y exactly, when rounding to nearest.
-inline void two_sum(extended x, extended y, extended &sum, extended &error) {
+[[gnu::always_inline]] inline void two_sum(extended x, extended y,
+                                           extended &sum, extended &error) {
   const extended s = x + y;
   const extended y_virtual = s - x;
   const extended x_virtual = s - y_virtual;
@@ -129,21 +130,14 @@ template <int n> int sign_of_sum(const extended (&terms)[n]) {
   return 0;
 }
 
-// A binary32 value as the sum of its significand's upper 12 bits and the
-// rest, both exact.
-struct split {
-  extended whole, high, low;
-  explicit split(float v)
-      : whole(v), high(from_bits(bits(v) & 0xfffff000u)), low(whole - high) {}
-};
-
 // The rounding boundary nearest to the estimate, in the caller's direction:
 // the binary32 value nearest to it when rounding in a directed mode (the
 // largest finite one for an estimate beyond it: above that there is none),
 // or the midpoint of the two binary32 values around it when rounding to
 // nearest (above the largest finite value, the midpoint between it and
 // 2^128, where rounding to nearest overflows).
-extended nearest_boundary(extended estimate, control_word rounding) {
+[[gnu::always_inline]] inline extended nearest_boundary(extended estimate,
+                                                        control_word rounding) {
   const extended magnitude = __builtin_fabsl(estimate);
   // Through its bits, so that the value is rounded to binary32 for sure.
   const unsigned nearest_bits = bits(static_cast<float>(magnitude));
@@ -164,35 +158,49 @@ extended nearest_boundary(extended estimate, control_word rounding) {
   return estimate < 0 ? -boundary : boundary;
 }
 
-// c^2 + d^2 to nearest, and whether that rounding was exact and left at
-// most 39 significant bits, so that the product with a boundary of at most
-// 25 bits is exact too.
-struct denominator {
-  extended value;
-  bool short_and_exact;
-};
+// A binary32 value's significand with its lower 12 bits cleared: at most 12
+// significant bits, and so is what it leaves, v - upper_half(v), exactly.
+inline extended upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
 
+// Whether v has at most 39 significant bits: Veltkamp's splitting, to
+// nearest, rounds v to 39 bits.
 inline bool at_most_39_bits(extended v) {
-  struct {
-    unsigned long long significand;
-    unsigned short sign_and_exponent;
-    unsigned char padding[2];
-  } const format = __builtin_bit_cast(decltype(format), v);
-  constexpr unsigned long long low_25_bits = (1ull << 25) - 1;
-  return (format.significand & low_25_bits) == 0;
+  const extended scaled = v * (0x1p25L + 1);
+  return scaled - (scaled - v) == v;
 }
 
-inline denominator denominator_of(const split &c, const split &d) {
-  extended value, error;
-  two_sum(c.whole * c.whole, d.whole * d.whole, value, error);
-  return {value, error == 0 && at_most_39_bits(value)};
+// The side of the boundary r on which X = (p + q) / s lies, as the sign of
+// p + q - r s.  `exact` says that p + q and s were summed exactly and s has
+// at most 39 bits, so that r s, with r of at most 25 bits, is exact too, and
+// one subtraction, which keeps the sign, gives it (small integers, most
+// exact quotients).  Otherwise the sign comes from the six exact terms
+// p + q - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low.
+[[gnu::always_inline]] inline int side_of(extended p, extended q,
+                                          extended numerator, extended s,
+                                          bool exact, extended r, float c,
+                                          float d) {
+  if (exact) {
+    const extended difference = numerator - r * s;
+    return difference > 0 ? 1 : difference < 0 ? -1 : 0;
+  }
+  const extended rc = r * c, rd = r * d;
+  const extended c_high = upper_half(c), d_high = upper_half(d);
+  const extended terms[6] = {p,
+                             q,
+                             -(rc * c_high),
+                             -(rc * (c - c_high)),
+                             -(rd * d_high),
+                             -(rd * (d - d_high))};
+  return sign_of_sum(terms);
 }
 
-// One part whose numerator is p + q, exact products both, over the
-// denominator: the value whose rounding in the caller's direction is the
-// part correctly rounded.
-extended decide_part(extended p, extended q, const split &c, const split &d,
-                     const denominator &s, control_word rounding) {
+// One part whose numerator is p + q, exact products both, over s = c^2 + d^2
+// to nearest: the value whose rounding in the caller's direction is the part
+// correctly rounded.
+[[gnu::always_inline]] inline extended decide_part(extended p, extended q,
+                                                   extended s, bool s_exact,
+                                                   float c, float d,
+                                                   control_word rounding) {
   extended numerator, error;
   two_sum(p, q, numerator, error);
   if (numerator == 0) {
@@ -204,21 +212,9 @@ extended decide_part(extended p, extended q, const split &c, const split &d,
                               : rounding == downward;
     return negative ? -0.0L : 0.0L;
   }
-  const extended estimate = numerator / s.value;
+  const extended estimate = numerator / s;
   const extended r = nearest_boundary(estimate, rounding);
-  int side;
-  if (error == 0 && s.short_and_exact) {
-    // Numerator and denominator exact, and so is r times the denominator
-    // (small integers, most exact quotients): X - r has the sign of their
-    // difference, which one rounding keeps.
-    const extended difference = numerator - r * s.value;
-    side = difference > 0 ? 1 : difference < 0 ? -1 : 0;
-  } else {
-    const extended rc = r * c.whole, rd = r * d.whole;
-    const extended terms[6] = {
-        p, q, -(rc * c.high), -(rc * c.low), -(rd * d.high), -(rd * d.low)};
-    side = sign_of_sum(terms);
-  }
+  const int side = side_of(p, q, numerator, s, s_exact && error == 0, r, c, d);
   if (side == 0) return r;
   // Any value strictly between r and the next boundary rounds as X does.
   return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
@@ -233,11 +229,12 @@ struct operands {
 // word.
 [[gnu::noinline]] void decide(const operands &in, control_word rounding,
                               extended out[2]) {
-  const split c(in.c), d(in.d);
-  const extended a = in.a, b = in.b;
-  const denominator s = denominator_of(c, d);
-  out[0] = decide_part(a * c.whole, b * d.whole, c, d, s, rounding);
-  out[1] = decide_part(b * c.whole, -(a * d.whole), c, d, s, rounding);
+  const extended a = in.a, b = in.b, c = in.c, d = in.d;
+  extended s, error;
+  two_sum(c * c, d * d, s, error);
+  const bool s_exact = error == 0 && at_most_39_bits(s);
+  out[0] = decide_part(a * c, b * d, s, s_exact, in.c, in.d, rounding);
+  out[1] = decide_part(b * c, -(a * d), s, s_exact, in.c, in.d, rounding);
 }
 
 // The fast path jumps here, with the caller's control word and arguments
