@@ -89,10 +89,15 @@ inline float from_bits(unsigned v) { return __builtin_bit_cast(float, v); }
 constexpr unsigned largest_finite_bits = 0x7f7fffffu;
 constexpr extended two_to_128 = 0x1p128L;
 
+// Classified by the bits, so that a quiet NaN raises no flag here.
 inline bool is_ordinary(float a, float b, float c, float d) {
-  using divsc3_smith::is_finite;
-  return is_finite(a) && is_finite(b) && is_finite(c) && is_finite(d) &&
-         (c != 0 || d != 0);
+  using divsc3_smith::infinity_bits;
+  using divsc3_smith::magnitude_bits;
+  return magnitude_bits(a) < infinity_bits &&
+         magnitude_bits(b) < infinity_bits &&
+         magnitude_bits(c) < infinity_bits &&
+         magnitude_bits(d) < infinity_bits &&
+         (magnitude_bits(c) | magnitude_bits(d)) != 0;
 }
 
 // The standard quotient, NaN path and recovery included.
