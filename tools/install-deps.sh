@@ -7,7 +7,8 @@
 #   tools     cdiv, whose --explain runs the model (MPFR and GMP for i386)
 #   test      the test suite: the routine built with g++ and with clang++,
 #             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
-#             i386, valgrind, binutils, pkg-config and Gappa for the proofs
+#             i386, valgrind, binutils, pkg-config, and Gappa and python3 for
+#             the proofs
 #   bench     the benchmarks (Google Benchmark for i386, valgrind)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
@@ -78,7 +79,7 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   for compiler in "${chosen_compilers[@]}"; do tool "$compiler"; done
   links "$cxx" "a 32-bit C++ run-time for $cxx (-m32)" -x c++ "$work/main.cpp"
   if in_groups test; then
-    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa
+    tool g++ gcc clang clang++ readelf objdump nm valgrind pkg-config gappa python3
     links g++ "a 32-bit C++ run-time for g++ (-m32)" -x c++ "$work/main.cpp"
     links clang++ "a 32-bit C++ run-time for clang++ (-m32)" -x c++ "$work/main.cpp"
     links "$cxx" "GoogleTest for 32-bit x86 (-lgtest)" -x c++ "$work/main.cpp" -lgtest -pthread
@@ -183,7 +184,7 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # The Debian default clang's run-time package holds libFuzzer for i386 on
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
-  "libgmp-dev$i386" pkgconf valgrind gappa)
+  "libgmp-dev$i386" pkgconf valgrind gappa python3)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 
