@@ -1,0 +1,67 @@
+"""Exact model of the correctly rounded routine's fast-path arithmetic, for the scripts
+that evaluate concrete operand sets (cr_wrong_factor_witness.py, cr_estimate_attained.py).
+
+Every x87 step is one rounding of the exact rational result to 64 significant bits in the
+step's rounding mode, and delivery one rounding to binary32.  The values these scripts
+meet stay in the normal range, which the model checks instead of modelling subnormals.
+"""
+from fractions import Fraction
+import sys
+
+
+def round_to(x, bits, mode, min_exponent, max_exponent):
+    """x rounded to `bits` significant bits in `mode` (ne, zr, up, dn), for a result whose
+    binary exponent lies in [min_exponent, max_exponent]; anything else stops the script."""
+    if x == 0:
+        return x
+    magnitude = abs(x)
+    exponent = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    if Fraction(2) ** exponent > magnitude:
+        exponent -= 1
+    if not min_exponent <= exponent <= max_exponent:
+        sys.exit(f"{float(x)} is outside the normal range that the model covers")
+    unit = Fraction(2) ** (exponent - bits + 1)
+    scaled = magnitude / unit
+    whole = scaled.numerator // scaled.denominator
+    rest = scaled - whole
+    away = {"zr": False, "up": x > 0, "dn": x < 0}.get(mode)
+    if rest == 0:
+        up = False
+    elif away is not None:
+        up = away
+    else:
+        up = rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1)
+    return (1 if x > 0 else -1) * (whole + up) * unit
+
+
+def x87(x, mode):
+    return round_to(x, 64, mode, -16382, 16383)
+
+
+def binary32(x, mode):
+    return round_to(x, 24, mode, -126, 127)
+
+
+def exact_float(text):
+    """A binary32 operand written in hexadecimal, checked to be one."""
+    value = Fraction(float.fromhex(text))
+    assert binary32(value, "ne") == value, f"{text} is not a binary32 value"
+    return value
+
+
+def real_part(a, b, c, d):
+    """The exact real part X = (a c + b d) / (c^2 + d^2)."""
+    return (a * c + b * d) / (c * c + d * d)
+
+
+def estimate(a, b, c, d, mode):
+    """The fast path's x~: exact products, two rounded sums, one rounded division."""
+    numerator = x87(x87(a * c, mode) + x87(b * d, mode), mode)
+    denominator = x87(x87(c * c, mode) + x87(d * d, mode), mode)
+    return x87(numerator / denominator, mode)
+
+
+def brackets(a, b, c, d, mode, factor_offset):
+    """hi and lo for the factors 1 + factor_offset and 1 - factor_offset."""
+    x = estimate(a, b, c, d, mode)
+    return x87(x * (1 + factor_offset), mode), x87(x * (1 - factor_offset), mode)
