@@ -307,6 +307,7 @@ __divsc3:
 	fucomip	%st(3), %st                       # 1 - 2^-55, 1 + 2^-55, 2^-55
 	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
 	jne	.Ldivsc3_cr_precision
+.Ldivsc3_cr_products:
 	# Exact products, rounded sums, two divisions.   register stack, top first
 	flds	44(%esp)                          # d
 	fmul	%st(0), %st                       # d^2
@@ -377,7 +378,15 @@ __divsc3:
 	movw	%ax, 2(%esp)
 	fldcw	2(%esp)
 	movl	$1, 24(%esp)
-	jmp	.Ldivsc3_cr_estimate
+	# The factors again, now exact, and no second test: where the precision
+	# cannot be set (an emulator's x87), the path must still end.
+	flds	20(%esp)
+	fld1
+	fadd	%st(1), %st
+	fld1
+	fsub	%st(2), %st
+	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
+	jmp	.Ldivsc3_cr_products
 
 .Ldivsc3_cr_undecided:
 	cmpl	$0, 24(%esp)
