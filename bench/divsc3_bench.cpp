@@ -9,7 +9,9 @@
 
 #include "divsc3.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <numbers>
@@ -43,9 +45,25 @@ const routine routines[] = {
     {"cx_fortran_rules", fortran_rules_divide, false, false},
 };
 
+// Operands and quotients travel as their bits, moved by integer
+// instructions: copied as floats at -march=i686, they would pass through x87
+// loads and stores, which compete with the routines' own x87 work and
+// lengthen the chain.
 struct operands {
-  float a, b, c, d;
+  std::uint32_t a, b, c, d;
 };
+
+operands of(float a, float b, float c, float d) {
+  return {std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b),
+          std::bit_cast<std::uint32_t>(c), std::bit_cast<std::uint32_t>(d)};
+}
+
+inline std::uint64_t call(divide f, std::uint32_t a, std::uint32_t b,
+                          std::uint32_t c, std::uint32_t d) {
+  return std::bit_cast<std::uint64_t>(
+      f(std::bit_cast<float>(a), std::bit_cast<float>(b),
+        std::bit_cast<float>(c), std::bit_cast<float>(d)));
+}
 
 // A dependent chain: each quotient is the next dividend, divided by the
 // divisors of `chain` in turn, whose size is a power of two.  The dividend
@@ -53,25 +71,28 @@ struct operands {
 void latency(benchmark::State &state, divide f,
              const std::vector<operands> &chain) {
   const std::size_t mask = chain.size() - 1;
-  float x = chain.front().a, y = chain.front().b;
+  std::uint32_t x = chain.front().a, y = chain.front().b;
   std::size_t i = 0;
   for (auto _ : state) {
-    const complex_float q = f(x, y, chain[i].c, chain[i].d);
-    x = __real__ q;
-    y = __imag__ q;
+    const std::uint64_t q = call(f, x, y, chain[i].c, chain[i].d);
+    x = static_cast<std::uint32_t>(q);
+    y = static_cast<std::uint32_t>(q >> 32);
     i = (i + 1) & mask;
   }
   benchmark::DoNotOptimize(x + y);
   state.SetItemsProcessed(state.iterations());
 }
 
-// Independent calls over an array.
+// Independent calls over an array.  The quotients go to a ring of 1024, so
+// that the stores stay in the first-level cache however many sets there
+// are.
 void throughput(benchmark::State &state, divide f,
                 const std::vector<operands> &sets) {
-  std::vector<complex_float> out(sets.size());
+  constexpr std::size_t ring = 1024;
+  std::vector<std::uint64_t> out(ring);
   for (auto _ : state) {
     for (std::size_t i = 0; i < sets.size(); ++i)
-      out[i] = f(sets[i].a, sets[i].b, sets[i].c, sets[i].d);
+      out[i % ring] = call(f, sets[i].a, sets[i].b, sets[i].c, sets[i].d);
     benchmark::ClobberMemory();
   }
   benchmark::DoNotOptimize(out.data());
@@ -82,16 +103,17 @@ void throughput(benchmark::State &state, divide f,
 // the floor's, and the formula choice is always predicted.  The chain
 // divides by 0.6 + 0.8i, of modulus 1 to within an ulp, so its values stay
 // bounded.
-std::vector<operands> one_formula_chain() { return {{1, 0.5f, 0.6f, 0.8f}}; }
+std::vector<operands> one_formula_chain() { return {of(1, 0.5f, 0.6f, 0.8f)}; }
 
 std::vector<operands> one_formula_sets() {
   std::mt19937 random(20261222);
   std::uniform_real_distribution<float> part(-4.0f, 4.0f);
   std::vector<operands> sets(1024);
   for (operands &s : sets) {
-    s = {part(random), part(random), part(random), part(random)};
-    if (std::fabs(s.c) >= std::fabs(s.d))
-      s.d = std::copysign(std::fabs(s.c) + 1.0f, s.d);
+    const float a = part(random), b = part(random), c = part(random);
+    float d = part(random);
+    if (std::fabs(c) >= std::fabs(d)) d = std::copysign(std::fabs(c) + 1.0f, d);
+    s = of(a, b, c, d);
   }
   return sets;
 }
@@ -109,7 +131,7 @@ std::vector<operands> random_formula_chain() {
   std::vector<operands> chain(random_sets);
   for (operands &s : chain) {
     const float theta = angle(random);
-    s = {1, 0.5f, std::cos(theta), std::sin(theta)};
+    s = of(1, 0.5f, std::cos(theta), std::sin(theta));
   }
   return chain;
 }
@@ -120,11 +142,12 @@ std::vector<operands> random_formula_sets() {
   std::bernoulli_distribution formula_a(0.5);
   std::vector<operands> sets(random_sets);
   for (operands &s : sets) {
-    do
-      s = {part(random), part(random), part(random), part(random)};
-    while (std::fabs(s.c) == std::fabs(s.d));
-    if (formula_a(random) != (std::fabs(s.c) < std::fabs(s.d)))
-      std::swap(s.c, s.d);
+    float a, b, c, d;
+    do {
+      a = part(random), b = part(random), c = part(random), d = part(random);
+    } while (std::fabs(c) == std::fabs(d));
+    if (formula_a(random) != (std::fabs(c) < std::fabs(d))) std::swap(c, d);
+    s = of(a, b, c, d);
   }
   return sets;
 }
@@ -138,7 +161,8 @@ struct operand_set {
 };
 
 // Operands that take the recovery step, the same in every call.
-operand_set recovery_set(const char *name, operands s) {
+operand_set recovery_set(const char *name, float a, float b, float c, float d) {
+  const operands s = of(a, b, c, d);
   return {name, {s}, std::vector<operands>(1024, s), "one_formula"};
 }
 
@@ -208,9 +232,9 @@ int main(int argc, char **argv) {
        "random_formula"},
   };
   const operand_set recovery[] = {
-      recovery_set("zero_divisor", {1, 1, 0, 0}),
-      recovery_set("infinite_dividend", {inf, inf, 1, 0}),
-      recovery_set("infinite_divisor", {1, 1, inf, inf}),
+      recovery_set("zero_divisor", 1, 1, 0, 0),
+      recovery_set("infinite_dividend", inf, inf, 1, 0),
+      recovery_set("infinite_divisor", 1, 1, inf, inf),
   };
 
   floors floor_of;
