@@ -10,11 +10,12 @@
 // delivery, where each part is rounded to binary32 exactly once.
 //
 // The ordinary path is written out in assembly below, so that every compiler
-// and every set of flags gives the same code, 30 instructions on formula A
-// and 27 on formula B, with no frame and no call; the recovery step, which
-// runs only when x comes out NaN, is C++.  Both compute the
-// quotient by formula_a and formula_b, the assembly instruction for
-// instruction.
+// and every set of flags gives the same code, 36 instructions on either
+// formula, with no frame, no call and no branch on the formula; the NaN
+// path, which runs only when x comes out NaN, is C++.  It delivers the
+// quotient as computed unless y is a NaN too, and only then takes the
+// recovery step.  Both compute the quotient by formula_a and formula_b, each
+// operation on the same operands in the same order.
 //
 // The floating-point environment is the caller's: nothing here reads or sets
 // the rounding mode or the precision control, or tests or clears a flag.
@@ -133,19 +134,21 @@ inline extended unit_if_infinite(float v) {
   return with_sign_of(is_infinite(v) ? 1.0f : 0.0f, v);
 }
 
-// The ordinary path below jumps here, with the caller's arguments still in
-// place, when x came out NaN.  The quotient is recomputed by the same
-// arithmetic, for the y test and for the case that keeps it.  The symbol
-// stays local to the object; `used` keeps it, and with it the standard
-// calling convention, although only the assembly refers to it.
+// The NaN path: the ordinary path below jumps here, with the caller's
+// arguments still in place, when x came out NaN.  The quotient is recomputed
+// by the same arithmetic, for the y test and for the case that keeps it; the
+// recovery step proper runs only when both parts are NaN.  The symbol stays
+// local to the object; `used` keeps it, and with it the standard calling
+// convention, although only the assembly refers to it.
 [[gnu::used, gnu::noinline, gnu::cold]] delivered
-recover(float a, float b, float c, float d) __asm__("divsc3_recover");
+nan_path(float a, float b, float c, float d) __asm__("divsc3_nan_path");
 
-delivered recover(float a, float b, float c, float d) {
+delivered nan_path(float a, float b, float c, float d) {
   quotient q =
       divides_by_d(c, d) ? formula_a(a, b, c, d) : formula_b(a, b, c, d);
   if (!is_nan(q.y))
     return deliver(q); // only x is NaN: the quotient goes out as it is
+  // The recovery step.
   if (is_zero(c) && is_zero(d) && (!is_nan(a) || !is_nan(b))) {
     // Case 1: a zero divisor.  The infinity takes the sign of c alone.
     const extended k = with_sign_of(__builtin_inff(), c);
@@ -178,9 +181,25 @@ delivered recover(float a, float b, float c, float d) {
 // to extended exactly; every x87 operation rounds once under the caller's
 // rounding mode and precision control.
 //
+// Real data makes the formula unpredictable, so it is chosen without a
+// branch.  Written with p, q for the divisor parts and u, v for the dividend
+// parts, both formulas are
+//
+//   ratio = p / q, denominator = p * ratio + q, x = (u * ratio + v) / ...,
+//
+// with p, q, u, v = c, d, a, b for formula A and d, c, b, a for formula B, so
+// the comparison selects the operands' addresses: ECX is -1 for A and 0 for
+// B, EDX its complement, and 16(%esp,%ecx,4), 16(%esp,%edx,4), 8(%esp,%ecx,4)
+// and 8(%esp,%edx,4) are p, q, u and v.  y's numerator is v * ratio - u for A
+// but u - v * ratio for B.  Negating both operands would turn one into the
+// other only when rounding to nearest or toward zero, so the two operands
+// themselves trade places, by fcmov on the comparison's carry, kept from
+// cmpl to the fcmovs (sbbl, movl and notl keep it), and one subtraction
+// takes them in the order the formula has.
+//
 // Only x is tested for NaN: it is NaN for no finite operands over a nonzero
-// divisor, and the recovery step tests y itself.  It is reached by a jump
-// with the arguments untouched, so the ordinary path makes no call.
+// divisor, and the NaN path tests y itself.  It is reached by a jump with the
+// arguments untouched, so the ordinary path makes no call.
 __asm__(R"(
 	.pushsection .text
 	.p2align 4
@@ -195,42 +214,33 @@ __divsc3:
 	movl	16(%esp), %edx
 	andl	$0x7fffffff, %eax
 	andl	$0x7fffffff, %edx
-	cmpl	%edx, %eax
-	jae	.Ldivsc3_formula_b
 	cmpl	$0x7f800000, %edx
-	ja	.Ldivsc3_formula_b
+	cmova	%eax, %edx                        # a NaN d: |c| < |d| fails
+	cmpl	%edx, %eax                        # carry: formula A
+	sbbl	%ecx, %ecx                        # A: -1, B: 0
+	movl	%ecx, %edx
+	notl	%edx                              # A: 0, B: -1
 
-	# Formula A: divide through by d.          register stack, top first
-	flds	12(%esp)                          # c
-	fdivs	16(%esp)                          # ratio = c / d
+	# Both formulas.                          register stack, top first
+	flds	16(%esp,%ecx,4)                   # p
+	fdivs	16(%esp,%edx,4)                   # ratio = p / q
 	fld	%st(0)                            # ratio, ratio
-	fmuls	12(%esp)                          # c * ratio, ratio
-	fadds	16(%esp)                          # denominator = c * ratio + d, ratio
+	fmuls	16(%esp,%ecx,4)                   # p * ratio, ratio
+	fadds	16(%esp,%edx,4)                   # denominator = p * ratio + q, ratio
 	fld	%st(1)                            # ratio, denominator, ratio
-	fmuls	8(%esp)                           # b * ratio, ...
-	fsubs	4(%esp)                           # b * ratio - a, denominator, ratio
-	fxch	%st(2)                            # ratio, denominator, b * ratio - a
-	fmuls	4(%esp)                           # a * ratio, ...
-	fadds	8(%esp)                           # a * ratio + b, ...
-	jmp	.Ldivsc3_deliver
+	fmuls	8(%esp,%edx,4)                    # v * ratio, denominator, ratio
+	flds	8(%esp,%ecx,4)                    # u, v * ratio, ...
+	fld	%st(1)                            # v * ratio, u, v * ratio, ...
+	fcmovnb	%st(1), %st                       # minuend: A v * ratio, B u
+	fxch	%st(2)                            # v * ratio, u, minuend, ...
+	fcmovb	%st(1), %st                       # subtrahend: A u, B v * ratio
+	fsubrp	%st, %st(2)                       # u, y's numerator, denominator, ratio
+	fmulp	%st, %st(3)                       # y's numerator, denominator, u * ratio
+	fxch	%st(2)                            # u * ratio, denominator, y's numerator
+	fadds	8(%esp,%edx,4)                    # u * ratio + v, ...
 
-.Ldivsc3_formula_b:
-	# Formula B: divide through by c.
-	flds	16(%esp)                          # d
-	fdivs	12(%esp)                          # ratio = d / c
-	fld	%st(0)                            # ratio, ratio
-	fmuls	16(%esp)                          # d * ratio, ratio
-	fadds	12(%esp)                          # denominator = d * ratio + c, ratio
-	fld	%st(1)                            # ratio, denominator, ratio
-	fmuls	4(%esp)                           # a * ratio, ...
-	fsubrs	8(%esp)                           # b - a * ratio, denominator, ratio
-	fxch	%st(2)                            # ratio, denominator, b - a * ratio
-	fmuls	8(%esp)                           # b * ratio, ...
-	fadds	4(%esp)                           # b * ratio + a, ...
-
-	# Both formulas: x's numerator, the denominator, y's numerator.  x is
-	# delivered while y's division runs, as the caller needs both.
-.Ldivsc3_deliver:
+	# x's numerator, the denominator, y's numerator.  x is delivered while
+	# y's division runs, as the caller needs both.
 	fdiv	%st(1), %st                       # x, denominator, y's numerator
 	fucomi	%st(0), %st                       # x unordered with itself: NaN
 	jp	.Ldivsc3_nan
@@ -245,7 +255,7 @@ __divsc3:
 	fstp	%st(0)
 	fstp	%st(0)
 	fstp	%st(0)                            # stack empty, arguments intact
-	jmp	divsc3_recover
+	jmp	divsc3_nan_path
 	.cfi_endproc
 	.size	__divsc3, .-__divsc3
 	.popsection

@@ -1,12 +1,13 @@
 #!/bin/bash
 # instruction_count.sh DRIVER OBJECT [--budget N]
-# DRIVER makes 10^4 ordinary calls of the __divsc3 in OBJECT.  Prints the
+# DRIVER A and DRIVER B make 10^4 ordinary calls of the __divsc3 in OBJECT,
+# all on formula A and all on formula B.  Prints, for each formula, the
 # instructions executed inside __divsc3 per call, callees included, as
 # callgrind counts them, and every call that __divsc3 makes.  Fails if
 # __divsc3 makes any call, as callgrind sees it, or if its code in OBJECT
 # holds a call instruction of any kind: callgrind does not count a call to
 # the next instruction (a PIC thunk) as a call.  With --budget N it also
-# fails above N instructions per call.
+# fails above N instructions per call on either formula.
 set -euo pipefail
 
 usage() {
@@ -41,36 +42,38 @@ fi
 calls=10000
 out=$(mktemp)
 trap 'rm -f "$out" "$out.log"' EXIT
-if ! valgrind --tool=callgrind --callgrind-out-file="$out" "$(realpath "$driver")" \
-    >/dev/null 2>"$out.log"; then
-  echo "$0: $driver failed under callgrind:" >&2
-  cat "$out.log" >&2
-  exit 2
-fi
+for formula in A B; do
+  if ! valgrind --tool=callgrind --callgrind-out-file="$out" "$(realpath "$driver")" \
+      "$formula" >/dev/null 2>"$out.log"; then
+    echo "$0: $driver $formula failed under callgrind:" >&2
+    cat "$out.log" >&2
+    exit 2
+  fi
 
-# With --tree=calling, each function's line (marked *) is followed by one
-# line (marked >) for each function it calls.
-tree=$(callgrind_annotate --tree=calling --inclusive=yes "$out" 2>/dev/null)
-entry=$(grep -E '^ *[0-9,]+ .*\* +\?*:?.*__divsc3 ' <<<"$tree" | head -1 || true)
-[[ -n $entry ]] || { echo "$0: callgrind saw no __divsc3 in $driver" >&2; exit 2; }
-total=$(awk '{ gsub(",", "", $1); print $1 }' <<<"$entry")
-callees=$(awk '/\* .*__divsc3 /{ inside = 1; next } inside && /^ *[0-9,]+ .*> / { print; next } { inside = 0 }' <<<"$tree")
-per_call=$(awk -v t="$total" -v n="$calls" 'BEGIN { printf "%.1f", t / n }')
+  # With --tree=calling, each function's line (marked *) is followed by one
+  # line (marked >) for each function it calls.
+  tree=$(callgrind_annotate --tree=calling --inclusive=yes "$out" 2>/dev/null)
+  entry=$(grep -E '^ *[0-9,]+ .*\* +\?*:?.*__divsc3 ' <<<"$tree" | head -1 || true)
+  [[ -n $entry ]] || { echo "$0: callgrind saw no __divsc3 in $driver $formula" >&2; exit 2; }
+  total=$(awk '{ gsub(",", "", $1); print $1 }' <<<"$entry")
+  callees=$(awk '/\* .*__divsc3 /{ inside = 1; next } inside && /^ *[0-9,]+ .*> / { print; next } { inside = 0 }' <<<"$tree")
+  per_call=$(awk -v t="$total" -v n="$calls" 'BEGIN { printf "%.1f", t / n }')
 
-echo "instructions inside __divsc3: $total over $calls calls, $per_call per call"
-if [[ -z $callees ]]; then
-  echo "calls made by __divsc3: none"
-else
-  echo "FAIL: calls made by __divsc3:"
-  echo "$callees"
-  status=1
-fi
-if [[ -n $budget ]]; then
-  if awk -v p="$per_call" -v b="$budget" 'BEGIN { exit !(p <= b) }'; then
-    echo "ok: within the budget of $budget instructions per call"
+  echo "formula $formula: instructions inside __divsc3: $total over $calls calls, $per_call per call"
+  if [[ -z $callees ]]; then
+    echo "formula $formula: calls made by __divsc3: none"
   else
-    echo "FAIL: more than the budget of $budget instructions per call"
+    echo "FAIL: formula $formula: calls made by __divsc3:"
+    echo "$callees"
     status=1
   fi
-fi
+  if [[ -n $budget ]]; then
+    if awk -v p="$per_call" -v b="$budget" 'BEGIN { exit !(p <= b) }'; then
+      echo "ok: formula $formula within the budget of $budget instructions per call"
+    else
+      echo "FAIL: formula $formula above the budget of $budget instructions per call"
+      status=1
+    fi
+  fi
+done
 exit $status
