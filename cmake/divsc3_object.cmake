@@ -14,12 +14,17 @@
 #                          folding that assumes round-to-nearest
 # -fno-exceptions -fno-rtti -fno-threadsafe-statics
 #                          no C++ run-time support of any kind
+# -fasynchronous-unwind-tables
+#                          call-frame information right at every
+#                          instruction, not only at calls, so that a
+#                          profiler or debugger that stops anywhere can walk
+#                          out (clang's i386 default is the latter)
 # The ordinary path is assembly, so that no compiler's choices change it;
 # these flags shape only the recovery step.
 set(DIVSC3_COMPILE_OPTIONS
     -m32 -march=i686 -std=gnu++20 -O2 -fPIC -fcf-protection=full
     -fno-builtin-copysignf -ffp-contract=off -frounding-math -fno-exceptions
-    -fno-rtti -fno-threadsafe-statics -Wall -Wextra)
+    -fno-rtti -fno-threadsafe-statics -fasynchronous-unwind-tables -Wall -Wextra)
 if(DIVSC3_WERROR)
   list(APPEND DIVSC3_COMPILE_OPTIONS -Werror)
 endif()

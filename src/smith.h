@@ -14,7 +14,9 @@
 #include <math.h>
 #endif
 
+// Internal linkage: each object holds its own copy, and exports none.
 namespace divsc3_smith {
+namespace {
 
 using extended = long double;
 
@@ -131,6 +133,7 @@ inline quotient recovered(float a, float b, float c, float d, quotient q) {
   return q;
 }
 
+} // namespace
 } // namespace divsc3_smith
 
 #endif

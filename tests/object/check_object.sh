@@ -1,21 +1,25 @@
 #!/bin/bash
 # check_object.sh OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR
+#                 [OBJECT...]
 # What the relocatable objects must be, read off with readelf: ELF32 for the
 # 80386, __divsc3 global and hidden, nothing undefined but copysignf and the
 # GOT, no writable data, a non-executable stack and the CET property.  Then a
 # shared object built from a dividing file and the object must link with
 # -z text -z defs, work, and not export __divsc3; so must one built with the
-# correctly rounded object.
+# correctly rounded object.  Further OBJECTs (the other compiler's builds)
+# are held to what the first two must be.
 set -uo pipefail
 
-if [[ $# -ne 4 ]]; then
-  echo "usage: $0 OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR" >&2
+if [[ $# -lt 4 ]]; then
+  echo "usage: $0 OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR [OBJECT...]" >&2
   exit 2
 fi
 object=$1 freestanding=$2 correctly_rounded=$3 work=$4
+shift 4
+others=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
-for file in "$object" "$freestanding" "$correctly_rounded"; do
+for file in "$object" "$freestanding" "$correctly_rounded" "${others[@]}"; do
   [[ -f $file ]] || { echo "$0: no such object: $file" >&2; exit 2; }
 done
 mkdir -p "$work"
@@ -40,6 +44,14 @@ check_common() {
     fail "__divsc3 is '$symbol', not a defined FUNC GLOBAL HIDDEN"
   fi
 
+  # A symbol of default visibility would be exported again from every module
+  # that links the object, an inline function's weak copy included.
+  symbol=$(readelf -sW "$file" |
+    awk '($5 == "GLOBAL" || $5 == "WEAK") && $6 == "DEFAULT" && $7 != "UND" { print $8 }' |
+    tr '\n' ' ')
+  [[ -z $symbol ]] && pass "no symbol but hidden ones is defined globally" ||
+    fail "globally defined with default visibility: $symbol"
+
   # After the index: name, type, address, offset, size (hex), entry size,
   # flags (W for writable; absent for sections with no flags at all).
   sections=""
@@ -62,7 +74,7 @@ check_common() {
     fail "the x86 feature property does not say IBT, SHSTK"
 }
 
-for file in "$object" "$correctly_rounded"; do
+for file in "$object" "$correctly_rounded" "${others[@]}"; do
   echo "== $file"
   check_common "$file"
   got=$(undefined_symbols "$file")
