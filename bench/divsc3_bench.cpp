@@ -1,6 +1,8 @@
 // Latency and throughput of __divsc3 beside the floor and the alternatives
-// that users pick instead, all measured in one run; at the end, every
-// median as a ratio to the floor's, and the targets met or missed.
+// that users pick instead, and of the correctly rounded object beside
+// __divsc3, all measured in one run; at the end, every median as a ratio to
+// the floor's and the correctly rounded object's to __divsc3's, and the
+// targets met or missed.
 //
 // Every routine in `routines` runs on every operand set in `ordinary`, and
 // those that recover on the sets in `recovery` too.  A routine from another
@@ -28,6 +30,10 @@ using divide = complex_float (*)(float, float, float, float);
 extern "C" complex_float floor_divide(float, float, float, float);
 extern "C" complex_float limited_range_divide(float, float, float, float);
 extern "C" complex_float fortran_rules_divide(float, float, float, float);
+// The correctly rounded object under another name, and its slow path on its
+// own, which is what a call costs that the fast path does not decide.
+extern "C" complex_float divsc3_correctly_rounded(float, float, float, float);
+extern "C" complex_float divsc3_slow_path(float, float, float, float);
 
 namespace {
 
@@ -43,6 +49,29 @@ const routine routines[] = {
     {"__divsc3", __divsc3, true, true},
     {"cx_limited_range", limited_range_divide, false, false},
     {"cx_fortran_rules", fortran_rules_divide, false, false},
+    {"correctly_rounded", divsc3_correctly_rounded, true, false},
+    {"slow_path", divsc3_slow_path, false, false},
+};
+
+// The x87 control word that a set runs under: every exception masked, and a
+// precision control and rounding direction.
+constexpr std::uint16_t default_control = 0x037f, precision_53 = 0x027f,
+                        precision_24 = 0x007f, upward = 0x0b7f;
+
+// The control word for the duration of a benchmark, the caller's put back
+// after.
+class x87_control {
+public:
+  explicit x87_control(std::uint16_t control) {
+    __asm__ volatile("fnstcw %0" : "=m"(saved_));
+    __asm__ volatile("fldcw %0" : : "m"(control));
+  }
+  ~x87_control() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+  x87_control(const x87_control &) = delete;
+  x87_control &operator=(const x87_control &) = delete;
+
+private:
+  std::uint16_t saved_;
 };
 
 // Operands and quotients travel as their bits, moved by integer
@@ -69,7 +98,8 @@ inline std::uint64_t call(divide f, std::uint32_t a, std::uint32_t b,
 // divisors of `chain` in turn, whose size is a power of two.  The dividend
 // starts as the first set's.
 void latency(benchmark::State &state, divide f,
-             const std::vector<operands> &chain) {
+             const std::vector<operands> &chain, std::uint16_t control) {
+  const x87_control environment(control);
   const std::size_t mask = chain.size() - 1;
   std::uint32_t x = chain.front().a, y = chain.front().b;
   std::size_t i = 0;
@@ -87,7 +117,8 @@ void latency(benchmark::State &state, divide f,
 // that the stores stay in the first-level cache however many sets there
 // are.
 void throughput(benchmark::State &state, divide f,
-                const std::vector<operands> &sets) {
+                const std::vector<operands> &sets, std::uint16_t control) {
+  const x87_control environment(control);
   constexpr std::size_t ring = 1024;
   std::vector<std::uint64_t> out(ring);
   for (auto _ : state) {
@@ -152,12 +183,33 @@ std::vector<operands> random_formula_sets() {
   return sets;
 }
 
+// Small integers, and dividends that are the divisor times a small Gaussian
+// integer: exact quotients, which the correctly rounded object's fast path
+// leaves to its slow path when rounding upward.  The chain divides by
+// 0.6 + 0.8i and its inverse in turn.
+std::vector<operands> small_integer_chain() {
+  return {of(1, 0.5f, 0.6f, 0.8f), of(1, 0.5f, 0.6f, -0.8f)};
+}
+
+std::vector<operands> small_integer_sets() {
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> small(-16, 16);
+  std::vector<operands> sets(random_sets);
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const float c = small(random), d = c == 0 ? 1 : small(random);
+    const float x = small(random), y = small(random);
+    sets[i] = i % 2 ? of(x * c - y * d, x * d + y * c, c, d) : of(x, y, c, d);
+  }
+  return sets;
+}
+
 struct operand_set {
   std::string name;
   std::vector<operands> chain, sets; // for latency and for throughput
   // The set whose floor the ratios are taken to: the set itself for
   // ordinary operands, which the floor runs; one_formula for the others.
   std::string floor_set;
+  std::uint16_t control = default_control;
 };
 
 // Operands that take the recovery step, the same in every call.
@@ -194,6 +246,22 @@ public:
       if (const double *floor = find(floor_of_.at(name)))
         std::printf("  %-44s %8.2f ns  %5.2fx\n", name.c_str(), ns,
                     ns / *floor);
+    std::printf("\nThe correctly rounded object against __divsc3 on the same "
+                "operands, in the same environment\n");
+    for (const auto &[name, ns] : nanoseconds_per_call_) {
+      const std::size_t at = name.rfind("/correctly_rounded");
+      if (at == std::string::npos) continue;
+      if (const double *standard = find(name.substr(0, at) + "/__divsc3"))
+        std::printf("  %-44s %5.2fx\n", name.c_str(), ns / *standard);
+    }
+    for (const std::string kind : {"latency", "throughput"}) {
+      const double *slow = find(kind + "/random_formula/slow_path");
+      const double *fast = find(kind + "/random_formula/correctly_rounded");
+      if (slow && fast)
+        std::printf("  %-44s %5.2fx\n",
+                    (kind + ": slow path against the whole call").c_str(),
+                    *slow / *fast);
+    }
     std::printf("\nTargets on the ordinary path\n");
     for (const routine &r : routines) {
       if (!r.held_to_target) continue;
@@ -202,6 +270,9 @@ public:
         target(std::string("throughput/") + set + "/" + r.name, 1.15);
       }
     }
+    for (const std::string kind : {"latency", "throughput"})
+      target(kind + "/random_formula/correctly_rounded",
+             kind + "/random_formula/__divsc3", "__divsc3", 1.10);
   }
 
 private:
@@ -211,11 +282,16 @@ private:
   }
 
   void target(const std::string &name, double limit) const {
-    const double *ours = find(name), *floor = find(floor_of_.at(name));
-    if (!ours || !floor) return;
-    const double ratio = *ours / *floor;
-    std::printf("  %-44s %.2fx the floor, target at most %.2fx: %s\n",
-                name.c_str(), ratio, limit, ratio <= limit ? "met" : "missed");
+    target(name, floor_of_.at(name), "the floor", limit);
+  }
+
+  void target(const std::string &name, const std::string &against,
+              const char *what, double limit) const {
+    const double *ours = find(name), *theirs = find(against);
+    if (!ours || !theirs) return;
+    const double ratio = *ours / *theirs;
+    std::printf("  %-44s %.2fx %s, target at most %.2fx: %s\n", name.c_str(),
+                ratio, what, limit, ratio <= limit ? "met" : "missed");
   }
 
   floors floor_of_;
@@ -230,6 +306,12 @@ int main(int argc, char **argv) {
       {"one_formula", one_formula_chain(), one_formula_sets(), "one_formula"},
       {"random_formula", random_formula_chain(), random_formula_sets(),
        "random_formula"},
+      {"random_formula_precision_53", random_formula_chain(),
+       random_formula_sets(), "random_formula", precision_53},
+      {"random_formula_precision_24", random_formula_chain(),
+       random_formula_sets(), "random_formula", precision_24},
+      {"small_integers_upward", small_integer_chain(), small_integer_sets(),
+       "random_formula", upward},
   };
   const operand_set recovery[] = {
       recovery_set("zero_divisor", 1, 1, 0, 0),
@@ -243,14 +325,24 @@ int main(int argc, char **argv) {
       const std::string name = kind + "/" + s.name + "/" + r.name;
       floor_of[name] = kind + "/" + s.floor_set + "/floor";
       if (kind == "latency")
-        benchmark::RegisterBenchmark(name.c_str(), latency, r.f, s.chain);
+        benchmark::RegisterBenchmark(name.c_str(), latency, r.f, s.chain,
+                                     s.control);
       else
-        benchmark::RegisterBenchmark(name.c_str(), throughput, r.f, s.sets);
+        benchmark::RegisterBenchmark(name.c_str(), throughput, r.f, s.sets,
+                                     s.control);
     }
   };
+  // The floor and __divsc3 run every set; the alternatives the default
+  // environment's, and the slow path the random formula's alone.
   for (const routine &r : routines) {
-    for (const operand_set &s : ordinary)
+    for (const operand_set &s : ordinary) {
+      const std::string name = r.name;
+      const bool alternative = name.rfind("cx_", 0) == 0;
+      if ((alternative && s.control != default_control) ||
+          (name == "slow_path" && s.name != "random_formula"))
+        continue;
       add(r, s);
+    }
     if (r.recovers)
       for (const operand_set &s : recovery)
         add(r, s);

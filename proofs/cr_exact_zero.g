@@ -4,8 +4,8 @@
 # that a nonzero numerator gives a nonzero estimate and brackets, is cr_range_quotients.g.
 @rnd = float<64, -16445, ne>;
 
-P = 0x1.0000000000004p0;        # 1 + 2^-50
-L = 0x1.ffffffffffff8p-1;       # 1 - 2^-50
+P = 1 + 1b-55;
+L = 1 - 1b-55;
 xt = rnd(rnd(N) / rnd(S));
 
 { N in [0,0] /\ S in [1b-298, 1b257] ->

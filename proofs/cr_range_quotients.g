@@ -5,8 +5,8 @@
 # format's normal range [2^-16382, 2^16384): no step underflows or overflows.
 @rnd = float<64, -16445, ne>;
 
-P = 0x1.0000000000004p0;        # 1 + 2^-50
-L = 0x1.ffffffffffff8p-1;       # 1 - 2^-50
+P = 1 + 1b-55;
+L = 1 - 1b-55;
 n  = rnd(N);
 xt = rnd(n / rnd(S));
 hi = rnd(xt * P);

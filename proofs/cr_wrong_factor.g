@@ -1,5 +1,5 @@
 # Negative control, a FALSE claim: with the factors 1 + 2^-62 and 1 - 2^-62 in place of
-# 1 +- 2^-50 the brackets would not be sound, since the estimate's own error reaches
+# 1 +- 2^-55 the brackets would not be sound, since the estimate's own error reaches
 # 3 2^-63 (cr_estimate_directed.g).  CTest expects Gappa to fail here, and
 # cr_wrong_factor_witness.py evaluates exactly an operand set, downward, for which the
 # claim is false and the rounding test would pass with a wrong result.

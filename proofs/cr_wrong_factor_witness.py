@@ -4,7 +4,7 @@
 With the factors 1 +- 2^-62 the operands below, rounding downward, give brackets that
 both lie below X: the claim hi <= X <= lo (X < 0) fails, and since both brackets round
 to the same binary32 value, which is not X's rounding, the rounding test would pass and
-deliver a wrong real part.  With the routine's factors 1 +- 2^-50 the same operands are
+deliver a wrong real part.  With the routine's factors 1 +- 2^-55 the same operands are
 bracketed, which checks the model against the proved claim.  Exit status 0 when all of
 this holds.
 """
@@ -33,9 +33,9 @@ def main():
     if binary32(hi, DOWNWARD) == binary32(x, DOWNWARD):
         failures.append("with 1 +- 2^-62 the delivered value would be right")
 
-    hi, lo = brackets(a, b, c, d, DOWNWARD, Fraction(1, 2**50))
+    hi, lo = brackets(a, b, c, d, DOWNWARD, Fraction(1, 2**55))
     if not hi <= x <= lo:
-        failures.append("with 1 +- 2^-50 the brackets miss X: the model is wrong")
+        failures.append("with 1 +- 2^-55 the brackets miss X: the model is wrong")
 
     for failure in failures:
         print(failure, file=sys.stderr)

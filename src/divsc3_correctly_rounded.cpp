@@ -268,8 +268,8 @@ delivered slow_path(float a, float b, float c, float d) {
 
 // The fast path and the rounding test, as the i386 System V convention has
 // them: a, b, c, d at 4, 8, 12 and 16(%esp) on entry, the result in EAX
-// (real part) and EDX (imaginary part).  A frame of 28 bytes holds the
-// caller's control word and the working one, the rounding test's four
+// (real part) and EDX (imaginary part).  A frame of 36 bytes holds the
+// caller's control word and the working one, the rounding test's six
 // binary32 values, 2^-55, written from an immediate so that the path reads
 // no constant from memory and needs no PIC register, and whether the control
 // word was changed.  Each value is read back at the size it was written
@@ -277,7 +277,7 @@ delivered slow_path(float a, float b, float c, float d) {
 //
 //   0  caller's control word     2  working control word
 //   4  hi_x   8  lo_x   12  hi_y   16  lo_y   20  2^-55   24  changed
-//   32, 36, 40, 44: a, b, c, d
+//   28  x   32  y   40, 44, 48, 52: a, b, c, d
 __asm__(R"(
 	.pushsection .text
 	.p2align 4
@@ -285,10 +285,12 @@ __asm__(R"(
 	.hidden	__divsc3
 	.type	__divsc3, @function
 __divsc3:
+	# The frame's offsets are stated absolutely: clang's assembler does not
+	# restore, with .cfi_restore_state, what it counts relative offsets from.
 	.cfi_startproc
 	endbr32
-	subl	$28, %esp
-	.cfi_adjust_cfa_offset 28
+	subl	$36, %esp
+	.cfi_def_cfa_offset 40
 	movl	$0, 24(%esp)                      # the caller's control word in force
 .Ldivsc3_cr_estimate:
 	# The rounding test's factors 1 + 2^-55 and 1 - 2^-55.  Both are exact
@@ -309,40 +311,47 @@ __divsc3:
 	jne	.Ldivsc3_cr_precision
 .Ldivsc3_cr_products:
 	# Exact products, rounded sums, two divisions.   register stack, top first
-	flds	44(%esp)                          # d
+	flds	52(%esp)                          # d
 	fmul	%st(0), %st                       # d^2
-	flds	40(%esp)                          # c, d^2
+	flds	48(%esp)                          # c, d^2
 	fmul	%st(0), %st                       # c^2, d^2
 	faddp	%st, %st(1)                       # S = c^2 + d^2
-	flds	32(%esp)
-	fmuls	40(%esp)                          # ac, S
-	flds	36(%esp)
-	fmuls	44(%esp)                          # bd, ac, S
+	flds	40(%esp)
+	fmuls	48(%esp)                          # ac, S
+	flds	44(%esp)
+	fmuls	52(%esp)                          # bd, ac, S
 	faddp	%st, %st(1)                       # ac + bd, S
 	fdiv	%st(1), %st                       # x~ = (ac + bd) / S, S
-	flds	36(%esp)
-	fmuls	40(%esp)                          # bc, x~, S
-	flds	32(%esp)
-	fmuls	44(%esp)                          # ad, bc, x~, S
+	flds	44(%esp)
+	fmuls	48(%esp)                          # bc, x~, S
+	flds	40(%esp)
+	fmuls	52(%esp)                          # ad, bc, x~, S
 	fsubrp	%st, %st(1)                       # bc - ad, x~, S
 	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
 
-	# The rounding test: each part's two brackets to binary32.
+	# The rounding test: each part to binary32, and its two brackets.  The
+	# part goes out as x~ rounded, which the brackets' products do not
+	# delay: when both brackets round to the same value, x~ between them
+	# does too, and so does X.
+	fsts	28(%esp)                          # x; x~, y~, 1 + 2^-55, 1 - 2^-55
 	fld	%st(0)                            # x~, x~, y~, 1 + 2^-55, ...
 	fmul	%st(3), %st                       # x~ (1 + 2^-55), ...
 	fstps	4(%esp)                           # hi_x; x~, y~, 1 + 2^-55, 1 - 2^-55
 	fmul	%st(3), %st                       # x~ (1 - 2^-55), y~, ...
 	fstps	8(%esp)                           # lo_x; y~, 1 + 2^-55, 1 - 2^-55
+	fsts	32(%esp)                          # y
 	fmul	%st, %st(1)                       # y~, y~ (1 + 2^-55), 1 - 2^-55
 	fmulp	%st, %st(2)                       # y~ (1 + 2^-55), y~ (1 - 2^-55)
 	fstps	12(%esp)                          # hi_y; y~ (1 - 2^-55)
 	fstps	16(%esp)                          # lo_y; stack empty
-	movl	4(%esp), %eax
-	cmpl	8(%esp), %eax
+	movl	4(%esp), %ecx
+	cmpl	8(%esp), %ecx
 	jne	.Ldivsc3_cr_undecided
-	movl	12(%esp), %edx
-	cmpl	16(%esp), %edx
+	movl	12(%esp), %ecx
+	cmpl	16(%esp), %ecx
 	jne	.Ldivsc3_cr_undecided
+	movl	28(%esp), %eax
+	movl	32(%esp), %edx
 	# An infinite or NaN part: overflow, or operands the fast path does not
 	# take (an infinity, a NaN, a zero divisor).
 	leal	(%eax,%eax), %ecx
@@ -353,17 +362,17 @@ __divsc3:
 	jae	.Ldivsc3_cr_undecided
 	cmpl	$0, 24(%esp)
 	jne	.Ldivsc3_cr_restore
-	addl	$28, %esp
+	addl	$36, %esp
 	.cfi_remember_state
-	.cfi_adjust_cfa_offset -28
+	.cfi_def_cfa_offset 4
 	ret
 
 	.cfi_restore_state
 .Ldivsc3_cr_restore:
 	fldcw	0(%esp)
-	addl	$28, %esp
+	addl	$36, %esp
 	.cfi_remember_state
-	.cfi_adjust_cfa_offset -28
+	.cfi_def_cfa_offset 4
 	ret
 
 	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
@@ -393,8 +402,8 @@ __divsc3:
 	je	.Ldivsc3_cr_leave
 	fldcw	0(%esp)                           # the caller's control word
 .Ldivsc3_cr_leave:
-	addl	$28, %esp                         # arguments intact
-	.cfi_adjust_cfa_offset -28
+	addl	$36, %esp                         # arguments intact
+	.cfi_def_cfa_offset 4
 	jmp	divsc3_slow_path
 	.cfi_endproc
 	.size	__divsc3, .-__divsc3

@@ -50,6 +50,7 @@ fi
 runs=(
   "formula A|1 2 3 4|"
   "formula B|4 3 2 1|"
+  "a real part exactly on a midpoint (the correctly rounded slow path)|16777215 16777216 1 1|"
   "x NaN but not y, delivered as computed|inf 0 0 1|"
   "recovery case 1|1 1 0 0|copysignf"
   "recovery case 3|1 1 inf -nan|copysignf"
