@@ -279,6 +279,35 @@ delivered slow_path(float a, float b, float c, float d) {
 //   4  hi_x   8  lo_x   12  hi_y   16  lo_y   20  2^-55   24  changed
 //   28  x   32  y   40, 44, 48, 52: a, b, c, d
 __asm__(R"(
+	# q, p -> e, s: Knuth's TwoSum to nearest, s + e = p + q exactly:
+	# s = p + q, e = (p - (s - (s - p))) + (q - (s - p)).
+	.macro	divsc3_cr_two_sum
+	fld	%st(1)
+	fadd	%st(1), %st                       # s, q, p
+	fld	%st(0)
+	fsub	%st(3), %st                       # s - p, s, q, p
+	fld	%st(1)
+	fsub	%st(1), %st                       # s - (s - p), s - p, s, q, p
+	fsubrp	%st, %st(4)                       # s - p, s, q, p - (s - (s - p))
+	fsubrp	%st, %st(2)                       # s, q - (s - p), p - ...
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # e, s
+	.endm
+
+	# e, s, x~, y~ -> x~, y~ when e = 0 and s = v; otherwise to the slow path.
+	.macro	divsc3_cr_is_sum v
+	fldz
+	fucomip	%st(1), %st
+	jne	.Ldivsc3_cr_not_exact_4
+	jp	.Ldivsc3_cr_not_exact_4
+	fstp	%st(0)                            # s, x~, y~
+	flds	\v
+	fucomip	%st(1), %st
+	jne	.Ldivsc3_cr_not_exact_3
+	jp	.Ldivsc3_cr_not_exact_3
+	fstp	%st(0)                            # x~, y~
+	.endm
+
 	.pushsection .text
 	.p2align 4
 	.globl	__divsc3
@@ -397,11 +426,106 @@ __divsc3:
 	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
 	jmp	.Ldivsc3_cr_products
 
+	# An exact quotient, common with small integers, lies on a rounding
+	# boundary in every part that is a binary32 value (or, to nearest, a
+	# midpoint), and no rounding test decides it.  Its test is cheap: to
+	# nearest at 64 bits, the estimates x~ and y~ have at most 39 bits each
+	# (Veltkamp's split leaves them whole), so that x~ c, y~ d, x~ d and
+	# y~ c are exact, and TwoSum finds x~ c - y~ d = a and x~ d + y~ c = b
+	# exactly.  Then (x~ + y~ i)(c + d i) is the dividend: x~ and y~ are the
+	# exact parts, rounded once in the caller's direction; an exact zero
+	# part keeps the zero that the caller's direction gave it above.
+	# Anything else, and infinite or NaN operands, go to the slow path.
 .Ldivsc3_cr_undecided:
 	cmpl	$0, 24(%esp)
-	je	.Ldivsc3_cr_leave
+	jne	.Ldivsc3_cr_to_nearest
+	fnstcw	0(%esp)                           # the caller's control word
+.Ldivsc3_cr_to_nearest:
+	movzwl	0(%esp), %eax
+	andl	$0xf0ff, %eax
+	orl	$0x300, %eax
+	movw	%ax, 2(%esp)
+	fldcw	2(%esp)                           # to nearest, 64 bits
+	movl	$0x2000001, 4(%esp)               # 2^25 + 1, Veltkamp's factor
+	flds	52(%esp)
+	fmul	%st(0), %st
+	flds	48(%esp)
+	fmul	%st(0), %st
+	faddp	%st, %st(1)                       # S
+	flds	40(%esp)
+	fmuls	48(%esp)
+	flds	44(%esp)
+	fmuls	52(%esp)
+	faddp	%st, %st(1)
+	fdiv	%st(1), %st                       # x~, S
+	flds	44(%esp)
+	fmuls	48(%esp)
+	flds	40(%esp)
+	fmuls	52(%esp)
+	fsubrp	%st, %st(1)
+	fdivp	%st, %st(2)                       # x~, y~
+	fildl	4(%esp)                           # 2^25 + 1, x~, y~
+	fld	%st(1)
+	fmul	%st(1), %st                       # t = x~ (2^25 + 1), 2^25 + 1, x~, y~
+	fld	%st(0)
+	fsub	%st(3), %st
+	fsubr	%st(1), %st                       # t - (t - x~), t, 2^25 + 1, x~, y~
+	fucomip	%st(3), %st                       # x~ at most 39 bits?
+	fstp	%st(0)                            # 2^25 + 1, x~, y~
+	jne	.Ldivsc3_cr_not_exact_3
+	jp	.Ldivsc3_cr_not_exact_3
+	fmul	%st(2), %st                       # t = y~ (2^25 + 1), x~, y~
+	fld	%st(0)
+	fsub	%st(3), %st
+	fsubr	%st(1), %st                       # t - (t - y~), t, x~, y~
+	fucomip	%st(3), %st                       # y~ at most 39 bits?
+	fstp	%st(0)                            # x~, y~
+	jne	.Ldivsc3_cr_not_exact_2
+	jp	.Ldivsc3_cr_not_exact_2
+	# The real part: TwoSum(x~ c, -(y~ d)) is a, exactly.
+	fld	%st(0)
+	fmuls	48(%esp)                          # x~ c, x~, y~
+	fld	%st(2)
+	fmuls	52(%esp)
+	fchs                                      # -(y~ d), x~ c, x~, y~
+	divsc3_cr_two_sum                         # e, s, x~, y~
+	divsc3_cr_is_sum 40(%esp)                 # x~, y~
+	# The imaginary part: TwoSum(x~ d, y~ c) is b, exactly.
+	fld	%st(0)
+	fmuls	52(%esp)                          # x~ d, x~, y~
+	fld	%st(2)
+	fmuls	48(%esp)                          # y~ c, x~ d, x~, y~
+	divsc3_cr_two_sum
+	divsc3_cr_is_sum 44(%esp)
+	fldcw	0(%esp)                           # the caller's direction
+	fldz
+	fucomip	%st(1), %st
+	je	.Ldivsc3_cr_zero_x                 # no NaN gets here
+	fsts	28(%esp)
+.Ldivsc3_cr_zero_x:
+	fstp	%st(0)                            # y~
+	fldz
+	fucomip	%st(1), %st
+	je	.Ldivsc3_cr_zero_y
+	fsts	32(%esp)
+.Ldivsc3_cr_zero_y:
+	fstp	%st(0)                            # stack empty
+	movl	28(%esp), %eax
+	movl	32(%esp), %edx
+	addl	$36, %esp
+	.cfi_remember_state
+	.cfi_def_cfa_offset 4
+	ret
+
+	.cfi_restore_state
+.Ldivsc3_cr_not_exact_4:
+	fstp	%st(0)
+.Ldivsc3_cr_not_exact_3:
+	fstp	%st(0)
+.Ldivsc3_cr_not_exact_2:
+	fstp	%st(0)
+	fstp	%st(0)                            # stack empty
 	fldcw	0(%esp)                           # the caller's control word
-.Ldivsc3_cr_leave:
 	addl	$36, %esp                         # arguments intact
 	.cfi_def_cfa_offset 4
 	jmp	divsc3_slow_path
