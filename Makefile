@@ -65,17 +65,21 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
 
-# Latency and throughput against the floor and the alternatives, the ratios
-# from the same run, then the instruction count of the ordinary path.
+# Latency and throughput against the floor and the alternatives, and of the
+# correctly rounded object against __divsc3, the ratios from the same run;
+# then the instruction count of the ordinary path, and how often the
+# correctly rounded object takes its slow path (counted under gdb).
 bench:
 	$(DEPS) build bench
 	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls
+	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
+	    slow_path_calls
 	$(BUILD)/divsc3_bench --benchmark_repetitions=9 \
 	    --benchmark_enable_random_interleaving=true \
 	    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
+	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
 # distribution against the correctly rounded quotient, from a fixed seed so

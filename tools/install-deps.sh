@@ -9,7 +9,7 @@
 #             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
 #             i386, valgrind, binutils, pkg-config, for the proofs Gappa and
 #             Python 3 with SymPy, and gdb for the unwind checks
-#   bench     the benchmarks (Google Benchmark for i386, valgrind)
+#   bench     the benchmarks (Google Benchmark for i386, valgrind, gdb)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
 # i686-linux-gnu-g++, ...) is added to what the groups need.
@@ -103,7 +103,7 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
     links "$cxx" "GMP for 32-bit x86 (-lgmp)" -x c++ "$work/main.cpp" -lgmp
   fi
   if in_groups bench; then
-    tool valgrind
+    tool valgrind gdb
     links "$cxx" "Google Benchmark for 32-bit x86 (-lbenchmark)" -x c++ "$work/main.cpp" \
       -lbenchmark -pthread
   fi
@@ -196,7 +196,7 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
   "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy)
-in_groups bench && packages+=("libbenchmark-dev$i386" valgrind)
+in_groups bench && packages+=("libbenchmark-dev$i386" valgrind gdb)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 
 missing=()
