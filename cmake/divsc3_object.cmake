@@ -52,7 +52,7 @@ function(divsc3_add_routine target)
             -c ${source} -o ${ARG_OUTPUT}
     DEPFILE ${ARG_OUTPUT}.d
     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/divsc3.h
-            ${PROJECT_SOURCE_DIR}/src/smith.h
+            ${PROJECT_SOURCE_DIR}/src/smith.h ${PROJECT_SOURCE_DIR}/src/x87_only.h
             ${PROJECT_SOURCE_DIR}/cmake/divsc3_object.cmake
     COMMENT "Compiling the routine with ${ARG_COMPILER}"
     VERBATIM)

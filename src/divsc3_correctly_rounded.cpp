@@ -40,21 +40,8 @@
 // back before it returns or leaves for the slow path.  The slow path works
 // to nearest at 64 bits and rounds the result in the caller's direction.
 
-#if !defined(__i386__)
-#error "__divsc3 here is i386 code: compile it for 32-bit x86 (-m32)"
-#endif
-#if __LDBL_MANT_DIG__ != 64
-#error "long double must be the x87 80-bit format (no -mlong-double-64)"
-#endif
-#if defined(__FAST_MATH__)
-#error "-ffast-math breaks the routine's arithmetic: compile it without it"
-#endif
-#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
-#error "-ffinite-math-only breaks the routine's NaN and infinity handling"
-#endif
-#if defined(__SSE_MATH__)
-#error "-mfpmath=sse would classify in SSE registers and change MXCSR flags"
-#endif
+// The target and flags the arithmetic needs, checked first.
+#include "x87_only.h"
 
 #include "divsc3.h"
 #include "smith.h"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # refused_flags.sh SOURCE_DIR COMPILER...
-# Each COMPILER must refuse to build the routine, with the routine's own
+# Each COMPILER must refuse to build either routine, with the routine's own
 # message, under a flag that would break its arithmetic, and build it with
 # the routine's own flags.
 set -uo pipefail
@@ -27,23 +27,27 @@ refused=(
 
 for compiler in "$@"; do
   command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
-  if "$compiler" -m32 -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
-      -c "$source_dir/src/divsc3.cpp" -o "$work/plain.o" 2>"$work/plain.log"; then
-    pass "$compiler: builds the routine with -m32 -O2"
-  else
-    fail "$compiler: does not build the routine with -m32 -O2: $(cat "$work/plain.log")"
-  fi
-  for entry in "${refused[@]}"; do
-    IFS='|' read -r flags message <<<"$entry"
-    # shellcheck disable=SC2086 # $flags holds several flags
-    if "$compiler" $flags -std=gnu++20 -O2 -I"$source_dir/include" \
-        -c "$source_dir/src/divsc3.cpp" -o "$work/refused.o" 2>"$work/refused.log"; then
-      fail "$compiler $flags: built the routine"
-    elif grep -qF -- "$message" "$work/refused.log"; then
-      pass "$compiler $flags: refused, saying \"$message ...\""
+  for routine in divsc3 divsc3_correctly_rounded; do
+    source=$source_dir/src/$routine.cpp
+    if "$compiler" -m32 -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
+        -c "$source" -o "$work/plain.o" 2>"$work/plain.log"; then
+      pass "$compiler: builds $routine.cpp with -m32 -O2"
     else
-      fail "$compiler $flags: failed without the routine's message: $(head -5 "$work/refused.log")"
+      fail "$compiler: does not build $routine.cpp with -m32 -O2: $(cat "$work/plain.log")"
     fi
+    for entry in "${refused[@]}"; do
+      IFS='|' read -r flags message <<<"$entry"
+      # shellcheck disable=SC2086 # $flags holds several flags
+      if "$compiler" $flags -std=gnu++20 -O2 -I"$source_dir/include" \
+          -c "$source" -o "$work/refused.o" 2>"$work/refused.log"; then
+        fail "$compiler $flags: built $routine.cpp"
+      elif grep -qF -- "$message" "$work/refused.log"; then
+        pass "$compiler $flags: refused $routine.cpp, saying \"$message ...\""
+      else
+        fail "$compiler $flags: failed on $routine.cpp without the routine's message:" \
+          "$(head -5 "$work/refused.log")"
+      fi
+    done
   done
 done
 
