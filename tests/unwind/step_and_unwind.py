@@ -19,6 +19,12 @@ import gdb
 
 CALLER = "unwind_caller"
 MAX_STEPS = 20000
+# gcc's PIC code calls a thunk of this name, which each object carries, with
+# call-frame information, in a section group; the linker keeps the first
+# copy it meets, and clang++'s link meets glibc's crti.o first, whose copy
+# has none.  Its two instructions (a load and a return) are not the
+# routine's, and are not checked.
+THUNK = "__x86.get_pc_thunk."
 
 
 def finish(failures, message):
@@ -73,8 +79,13 @@ gdb.execute("set startup-with-shell off")
 gdb.execute("set suppress-cli-notifications on")
 size = int(os.environ["DIVSC3_SIZE"], 0)
 must_reach = os.environ.get("DIVSC3_MUST_REACH", "")
-gdb.Breakpoint("*__divsc3", internal=True)
-gdb.execute("run", to_string=True)
+# The program's own __divsc3, found before any shared library is loaded: a
+# run-time library that defines one too (libgcc_s, which clang++ links)
+# would otherwise take the name.
+gdb.execute("starti", to_string=True)
+routine = int(gdb.parse_and_eval("(unsigned int)&__divsc3"))
+gdb.Breakpoint("*%#x" % routine, internal=True)
+gdb.execute("continue", to_string=True)
 frame = gdb.newest_frame()
 start = frame.pc()
 if frame.name() != "__divsc3":
@@ -104,7 +115,8 @@ for _ in range(MAX_STEPS):
         outside += 1
         functions.add(frame.name() or "??")
     passed.add(pc)
-    fault = unwind_fault(chain)
+    fault = None if (frame.name() or "").startswith(THUNK) else \
+        unwind_fault(chain)
     if fault is not None:
         failures += 1
         if failures <= 3:
