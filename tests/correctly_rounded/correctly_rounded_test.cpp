@@ -29,6 +29,7 @@
 #include "support/lattice.h"
 #include "support/linked_here.h"
 #include "support/settings.h"
+#include "worst_cases_file.h"
 #include "x87_environment.h"
 
 // The standard object, its entry renamed, and the correctly rounded
@@ -227,6 +228,23 @@ TEST(CorrectlyRoundedLattice, OrdinaryTuplesExactOthersStandard) {
       });
   std::cout << ordinary << " ordinary tuples, " << other
             << " others, in 12 environments: " << failures << " failures\n";
+  EXPECT_EQ(0, failures);
+}
+
+// The constructed worst cases of the standard routine (continued-fraction
+// cancellations, exact zero parts and subnormal ones), which the correctly
+// rounded object must get right like any other.
+TEST(CorrectlyRoundedWorstCases, OfTheStandardRoutine) {
+  std::vector<worst_case> cases;
+  const std::string error = read_worst_cases(DIVSC3_WORST_CASES_FILE, cases);
+  ASSERT_EQ("", error);
+  ASSERT_FALSE(cases.empty());
+  exact_quotient exact;
+  long failures = 0;
+  for (const worst_case &k : cases)
+    EXPECT_TRUE(check_everywhere(exact, k.o, failures)) << k.line;
+  std::cout << cases.size() << " constructed cases in 12 environments, "
+            << failures << " failures\n";
   EXPECT_EQ(0, failures);
 }
 
