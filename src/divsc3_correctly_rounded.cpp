@@ -23,6 +23,10 @@
 // and hi round to the same binary32 value, so does X, and that value is the
 // result.  Otherwise X lies within 2^-54 |X| of a rounding boundary.
 //
+// Exact quotients, which lie on a boundary in every part that is a binary32
+// value (a midpoint, to nearest), fail the test; before the slow path a
+// cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i).
+//
 // Slow path.  The boundary r nearest to x~ is a binary32 value (directed
 // rounding) or a midpoint between two (to nearest), with at most 25
 // significant bits, and the sign of X - r is that of
@@ -31,7 +35,8 @@
 //
 // where c_high and c_low are the upper and lower 12 bits of c's significand:
 // every term is exact at 64 bits, and the sign of their exact sum comes from
-// error-free additions.  X = r, or a value just beside r on X's side,
+// error-free additions (or, where the sums are exact and c^2 + d^2 short,
+// from one subtraction).  X = r, or a value just beside r on X's side,
 // rounded once in the caller's direction, is the result.
 //
 // The fast path runs at 64-bit precision: under a caller's precision control
