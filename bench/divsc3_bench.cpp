@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "x87_environment.h"
+
 using complex_float = __complex__ float;
 using divide = complex_float (*)(float, float, float, float);
 
@@ -37,42 +39,32 @@ extern "C" complex_float divsc3_slow_path(float, float, float, float);
 
 namespace {
 
+// The ordinary operand sets a routine runs: all of them, those in the
+// default environment, or the random formula's alone.
+enum class ordinary_sets { all, default_environment, random_formula };
+
 struct routine {
   const char *name;
   divide f;
   bool recovers;       // runs the recovery operand sets as well
   bool held_to_target; // its ratios are checked against the targets
+  ordinary_sets sets;
 };
 
 const routine routines[] = {
-    {"floor", floor_divide, false, false},
-    {"__divsc3", __divsc3, true, true},
-    {"cx_limited_range", limited_range_divide, false, false},
-    {"cx_fortran_rules", fortran_rules_divide, false, false},
-    {"correctly_rounded", divsc3_correctly_rounded, true, false},
-    {"slow_path", divsc3_slow_path, false, false},
+    {"floor", floor_divide, false, false, ordinary_sets::all},
+    {"__divsc3", __divsc3, true, true, ordinary_sets::all},
+    {"cx_limited_range", limited_range_divide, false, false,
+     ordinary_sets::default_environment},
+    {"cx_fortran_rules", fortran_rules_divide, false, false,
+     ordinary_sets::default_environment},
+    {"correctly_rounded", divsc3_correctly_rounded, true, false,
+     ordinary_sets::all},
+    {"slow_path", divsc3_slow_path, false, false,
+     ordinary_sets::random_formula},
 };
 
-// The x87 control word that a set runs under: every exception masked, and a
-// precision control and rounding direction.
-constexpr std::uint16_t default_control = 0x037f, precision_53 = 0x027f,
-                        precision_24 = 0x007f, upward = 0x0b7f;
-
-// The control word for the duration of a benchmark, the caller's put back
-// after.
-class x87_control {
-public:
-  explicit x87_control(std::uint16_t control) {
-    __asm__ volatile("fnstcw %0" : "=m"(saved_));
-    __asm__ volatile("fldcw %0" : : "m"(control));
-  }
-  ~x87_control() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
-  x87_control(const x87_control &) = delete;
-  x87_control &operator=(const x87_control &) = delete;
-
-private:
-  std::uint16_t saved_;
-};
+using divsc3_model::rounding;
 
 // Operands and quotients travel as their bits, moved by integer
 // instructions: copied as floats at -march=i686, they would pass through x87
@@ -98,8 +90,8 @@ inline std::uint64_t call(divide f, std::uint32_t a, std::uint32_t b,
 // divisors of `chain` in turn, whose size is a power of two.  The dividend
 // starts as the first set's.
 void latency(benchmark::State &state, divide f,
-             const std::vector<operands> &chain, std::uint16_t control) {
-  const x87_control environment(control);
+             const std::vector<operands> &chain, rounding mode, int precision) {
+  const divsc3_check::x87_environment environment(mode, precision);
   const std::size_t mask = chain.size() - 1;
   std::uint32_t x = chain.front().a, y = chain.front().b;
   std::size_t i = 0;
@@ -117,8 +109,9 @@ void latency(benchmark::State &state, divide f,
 // that the stores stay in the first-level cache however many sets there
 // are.
 void throughput(benchmark::State &state, divide f,
-                const std::vector<operands> &sets, std::uint16_t control) {
-  const x87_control environment(control);
+                const std::vector<operands> &sets, rounding mode,
+                int precision) {
+  const divsc3_check::x87_environment environment(mode, precision);
   constexpr std::size_t ring = 1024;
   std::vector<std::uint64_t> out(ring);
   for (auto _ : state) {
@@ -209,7 +202,12 @@ struct operand_set {
   // The set whose floor the ratios are taken to: the set itself for
   // ordinary operands, which the floor runs; one_formula for the others.
   std::string floor_set;
-  std::uint16_t control = default_control;
+  // The environment that the set runs in.
+  rounding mode = rounding::nearest;
+  int precision = 64;
+  bool in_default_environment() const {
+    return mode == rounding::nearest && precision == 64;
+  }
 };
 
 // Operands that take the recovery step, the same in every call.
@@ -307,11 +305,11 @@ int main(int argc, char **argv) {
       {"random_formula", random_formula_chain(), random_formula_sets(),
        "random_formula"},
       {"random_formula_precision_53", random_formula_chain(),
-       random_formula_sets(), "random_formula", precision_53},
+       random_formula_sets(), "random_formula", rounding::nearest, 53},
       {"random_formula_precision_24", random_formula_chain(),
-       random_formula_sets(), "random_formula", precision_24},
+       random_formula_sets(), "random_formula", rounding::nearest, 24},
       {"small_integers_upward", small_integer_chain(), small_integer_sets(),
-       "random_formula", upward},
+       "random_formula", rounding::upward},
   };
   const operand_set recovery[] = {
       recovery_set("zero_divisor", 1, 1, 0, 0),
@@ -326,23 +324,20 @@ int main(int argc, char **argv) {
       floor_of[name] = kind + "/" + s.floor_set + "/floor";
       if (kind == "latency")
         benchmark::RegisterBenchmark(name.c_str(), latency, r.f, s.chain,
-                                     s.control);
+                                     s.mode, s.precision);
       else
         benchmark::RegisterBenchmark(name.c_str(), throughput, r.f, s.sets,
-                                     s.control);
+                                     s.mode, s.precision);
     }
   };
-  // The floor and __divsc3 run every set; the alternatives the default
-  // environment's, and the slow path the random formula's alone.
   for (const routine &r : routines) {
-    for (const operand_set &s : ordinary) {
-      const std::string name = r.name;
-      const bool alternative = name.rfind("cx_", 0) == 0;
-      if ((alternative && s.control != default_control) ||
-          (name == "slow_path" && s.name != "random_formula"))
-        continue;
-      add(r, s);
-    }
+    for (const operand_set &s : ordinary)
+      if (r.sets == ordinary_sets::all ||
+          (r.sets == ordinary_sets::default_environment &&
+           s.in_default_environment()) ||
+          (r.sets == ordinary_sets::random_formula &&
+           s.name == "random_formula"))
+        add(r, s);
     if (r.recovers)
       for (const operand_set &s : recovery)
         add(r, s);

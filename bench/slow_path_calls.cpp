@@ -16,7 +16,6 @@
 #include <cstring>
 #include <random>
 
-#include "against_model.h"
 #include "operand_generators.h"
 #include "x87_environment.h"
 

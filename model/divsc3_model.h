@@ -12,9 +12,9 @@
 
 #include <mpfr.h>
 
-namespace divsc3_model {
+#include "rounding.h"
 
-enum class rounding { nearest, downward, upward, toward_zero };
+namespace divsc3_model {
 
 // Formula A divides through by d (|c| < |d|), formula B by c.
 enum class formula { a, b };

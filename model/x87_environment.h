@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "divsc3_model.h"
+#include "rounding.h"
 
 namespace divsc3_check {
 
