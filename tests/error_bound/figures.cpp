@@ -68,20 +68,6 @@ std::string up(double v) {
   return s;
 }
 
-const char *environment_name(rounding mode) {
-  switch (mode) {
-  case rounding::nearest:
-    return "to nearest";
-  case rounding::downward:
-    return "downward";
-  case rounding::upward:
-    return "upward";
-  case rounding::toward_zero:
-    return "toward zero";
-  }
-  return "";
-}
-
 // One division by the routine in an environment, checked against the model,
 // which also gives the extended parts x~ and y~ before delivery.
 struct division {
@@ -260,7 +246,7 @@ void componentwise(std::vector<std::string> &figures) {
       exact.compute(o[0], o[1], o[2], o[3], mode, p);
       const division d = divide(o, mode, p);
       figures.push_back(
-          format("| %s, %d | %.7g | %s | %.7g | %s |", environment_name(mode),
+          format("| %s, %d | %.7g | %s | %.7g | %s |", divsc3_model::name(mode),
                  p, exact.error_ulps(0, d.x), up(exact.bound_ulps(0)).c_str(),
                  exact.error_ulps(1, d.y), up(exact.bound_ulps(1)).c_str()));
     }

@@ -27,26 +27,14 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include "against_model.h"
 #include "support/linked_here.h"
 
 namespace {
 
-enum class mode { nearest, downward, upward, toward_zero };
-const mode all_modes[] = {mode::nearest, mode::downward, mode::upward,
-                          mode::toward_zero};
-const char *name(mode m) {
-  switch (m) {
-  case mode::nearest:
-    return "nearest";
-  case mode::downward:
-    return "downward";
-  case mode::upward:
-    return "upward";
-  case mode::toward_zero:
-    return "toward zero";
-  }
-  return "";
-}
+// The rounding directions as the model names them; the simulated
+// arithmetic rounds in each itself.
+using mode = divsc3_model::rounding;
 
 // The operands' format: significand bits, exponent range of the normals, and
 // the exponent of the subnormals' quantum.
@@ -355,7 +343,7 @@ TEST_P(ReducedFormat, EveryOperandSetIsWithinThePerCaseBound) {
           const bool formula_a =
               std::fabs(c.to_double()) < std::fabs(d.to_double());
           const exact_terms t(a, b, c, d, formula_a);
-          for (const mode m : all_modes) {
+          for (const mode m : divsc3_check::all_rounding_modes) {
             const int u_exponent = m == mode::nearest ? -p : 1 - p;
             const double u_d = std::ldexp(1.0, u_exponent);
             mpq_class u(1);
@@ -379,7 +367,7 @@ TEST_P(ReducedFormat, EveryOperandSetIsWithinThePerCaseBound) {
                     << "(" << describe(a) << " + " << describe(b) << "i) / ("
                     << describe(c) << " + " << describe(d) << "i), formula "
                     << (formula_a ? "A" : "B") << ", " << p << " bits, "
-                    << name(m) << ": part " << part << " = "
+                    << divsc3_model::name(m) << ": part " << part << " = "
                     << describe(extended[part]) << ", exact " << t.Xd[part];
             }
           }
@@ -399,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(WorkingPrecision, ReducedFormat,
 TEST(ReducedFormatLinks, TheRoutineIsThisProjectsObject) {
   EXPECT_TRUE(divsc3_check::in_this_executable(
       reinterpret_cast<const void *>(&__divsc3),
-      reinterpret_cast<const void *>(&name)));
+      reinterpret_cast<const void *>(&round_at)));
 }
 
 } // namespace
