@@ -23,6 +23,8 @@ import sys
 import tempfile
 from fractions import Fraction
 
+from x87_model import round_to
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 M = Fraction(0xFFFFFF, 1) * Fraction(2) ** 104  # largest finite binary32
 
@@ -42,28 +44,9 @@ def binary32(bits):
 def rnd(x, p, mode="ne"):
     """x rounded to p significant bits in Gappa's mode ne, zr, up or dn, with
     no exponent bound (the probes stay far from the x87's)."""
-    x = Fraction(x)
-    if x == 0:
-        return x
-    a = abs(x)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fraction(2) ** e > a:
-        e -= 1
-    quantum = Fraction(2) ** (e - p + 1)
-    scaled = a / quantum  # in [2^(p-1), 2^p)
-    n = scaled.numerator // scaled.denominator
-    rest = scaled - n
-    if rest:
-        if mode == "ne":
-            up = rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2)
-        elif mode == "zr":
-            up = False
-        elif mode in ("up", "dn"):
-            up = (mode == "up") == (x > 0)
-        else:
-            raise ValueError("unknown rounding mode " + mode)
-        n += up
-    return (1 if x > 0 else -1) * n * quantum
+    if mode not in ("ne", "zr", "up", "dn"):
+        raise ValueError("unknown rounding mode " + mode)
+    return round_to(Fraction(x), p, mode, -math.inf, math.inf)
 
 
 def sqrt_below(x, bits=200):

@@ -1,5 +1,6 @@
 """Exact model of the correctly rounded routine's fast-path arithmetic, for the scripts
-that evaluate concrete operand sets (cr_wrong_factor_witness.py, cr_estimate_attained.py).
+that evaluate concrete operand sets (cr_wrong_factor_witness.py, cr_estimate_attained.py);
+round_to also rounds the negative controls of false_claims.py.
 
 Every x87 step is one rounding of the exact rational result to 64 significant bits in the
 step's rounding mode, and delivery one rounding to binary32.  The values these scripts
