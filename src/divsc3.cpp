@@ -32,18 +32,15 @@ using namespace divsc3_smith;
 
 // The NaN path: the ordinary path below jumps here, with the caller's
 // arguments still in place, when x came out NaN.  The quotient is recomputed
-// by the same arithmetic, for the y test and for the case that keeps it; the
-// recovery step proper runs only when both parts are NaN.  The symbol stays
-// local to the object; `used` keeps it, and with it the standard calling
-// convention, although only the assembly refers to it.
+// by the same arithmetic, and goes out as it is unless y is NaN too; only
+// then does the recovery step proper run.  The symbol stays local to the
+// object; `used` keeps it, and with it the standard calling convention,
+// although only the assembly refers to it.
 [[gnu::used, gnu::noinline, gnu::cold]] delivered
 nan_path(float a, float b, float c, float d) __asm__("divsc3_nan_path");
 
 delivered nan_path(float a, float b, float c, float d) {
-  const quotient q = smith(a, b, c, d);
-  if (!is_nan(q.y))
-    return deliver(q); // only x is NaN: the quotient goes out as it is
-  return deliver(recovered(a, b, c, d, q));
+  return standard_quotient(a, b, c, d);
 }
 
 } // namespace

@@ -92,14 +92,6 @@ inline bool is_ordinary(float a, float b, float c, float d) {
          (magnitude_bits(c) | magnitude_bits(d)) != 0;
 }
 
-// The standard quotient, NaN path and recovery included.
-delivered standard_quotient(float a, float b, float c, float d) {
-  using namespace divsc3_smith;
-  const quotient q = smith(a, b, c, d);
-  if (!is_nan(q.x) || !is_nan(q.y)) return deliver(q);
-  return deliver(recovered(a, b, c, d, q));
-}
-
 // Knuth's TwoSum: sum + error = x + y exactly, when rounding to nearest.
 [[gnu::always_inline]] inline void two_sum(extended x, extended y,
                                            extended &sum, extended &error) {
@@ -241,7 +233,8 @@ struct operands {
 slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
 
 delivered slow_path(float a, float b, float c, float d) {
-  if (!is_ordinary(a, b, c, d)) return standard_quotient(a, b, c, d);
+  if (!is_ordinary(a, b, c, d))
+    return divsc3_smith::standard_quotient(a, b, c, d);
   const control_word caller = current_control_word();
   const operands in{a, b, c, d};
   extended out[2];

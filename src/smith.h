@@ -133,6 +133,14 @@ inline quotient recovered(float a, float b, float c, float d, quotient q) {
   return q;
 }
 
+// The standard quotient of any operands, delivered: Smith's method, and the
+// recovery step when both parts come out NaN.
+inline delivered standard_quotient(float a, float b, float c, float d) {
+  const quotient q = smith(a, b, c, d);
+  if (!is_nan(q.x) || !is_nan(q.y)) return deliver(q);
+  return deliver(recovered(a, b, c, d, q));
+}
+
 } // namespace
 } // namespace divsc3_smith
 
