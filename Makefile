@@ -75,9 +75,8 @@ bench:
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
 	    slow_path_calls
-	$(BUILD)/divsc3_bench --benchmark_repetitions=9 \
-	    --benchmark_enable_random_interleaving=true \
-	    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+	$(BUILD)/divsc3_bench --benchmark_repetitions=30 \
+	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
 	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
 

@@ -1,6 +1,6 @@
 // Latency and throughput of __divsc3 beside the floor and the alternatives
 // that users pick instead, and of the correctly rounded object beside
-// __divsc3, all measured in one run; at the end, every median as a ratio to
+// __divsc3, all measured in one run; at the end, every time as a ratio to
 // the floor's and the correctly rounded object's to __divsc3's, and the
 // targets met or missed.
 //
@@ -11,10 +11,12 @@
 
 #include "divsc3.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <random>
@@ -219,27 +221,43 @@ operand_set recovery_set(const char *name, float a, float b, float c, float d) {
 // Each benchmark's name, kind/set/routine, and its floor's.
 using floors = std::map<std::string, std::string>;
 
-// Collects each benchmark's median, per call, and prints the ratios after
-// the console output.
+// Collects every repetition's time per call, and prints the ratios after the
+// console output, which shows the aggregates alone.  The ratios take each
+// benchmark's lower quartile: on a shared machine other work only ever adds
+// time, and it comes and goes over seconds, so many short repetitions,
+// interleaved at random, and their faster quarter give figures that hold
+// from run to run where the median swings with the neighbours' load.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
   explicit ratio_reporter(floors floor_of) : floor_of_(std::move(floor_of)) {}
 
   void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> shown;
     for (const Run &run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+      if (run.run_type == Run::RT_Aggregate) {
+        shown.push_back(run);
         continue;
+      }
       const auto items = run.counters.find("items_per_second");
-      if (items == run.counters.end()) continue;
-      std::string name = run.run_name.function_name;
-      nanoseconds_per_call_[name] = 1e9 / items->second.value;
+      if (items != run.counters.end())
+        samples_[run.run_name.function_name].push_back(1e9 /
+                                                       items->second.value);
+    }
+    // A single repetition has no aggregates: it is shown as it is.
+    ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto &[name, times] : samples_) {
+      std::sort(times.begin(), times.end());
+      nanoseconds_per_call_[name] = times[(times.size() - 1) / 4];
     }
   }
 
   void print_ratios() const {
-    std::printf("\nRatios to the floor on the same operands (median time "
-                "per call; recovery sets against one_formula)\n");
+    std::printf("\nRatios to the floor on the same operands (lower quartile "
+                "of the time per call; recovery sets against one_formula)\n");
     for (const auto &[name, ns] : nanoseconds_per_call_)
       if (const double *floor = find(floor_of_.at(name)))
         std::printf("  %-44s %8.2f ns  %5.2fx\n", name.c_str(), ns,
@@ -293,6 +311,7 @@ private:
   }
 
   floors floor_of_;
+  std::map<std::string, std::vector<double>> samples_;
   std::map<std::string, double> nanoseconds_per_call_;
 };
 
@@ -322,12 +341,14 @@ int main(int argc, char **argv) {
     for (const std::string kind : {"latency", "throughput"}) {
       const std::string name = kind + "/" + s.name + "/" + r.name;
       floor_of[name] = kind + "/" + s.floor_set + "/floor";
+      // Every routine reads the set's one copy of the operands, so that
+      // none gains or loses by where its copy happens to lie.
       if (kind == "latency")
-        benchmark::RegisterBenchmark(name.c_str(), latency, r.f, s.chain,
-                                     s.mode, s.precision);
+        benchmark::RegisterBenchmark(name.c_str(), latency, r.f,
+                                     std::cref(s.chain), s.mode, s.precision);
       else
-        benchmark::RegisterBenchmark(name.c_str(), throughput, r.f, s.sets,
-                                     s.mode, s.precision);
+        benchmark::RegisterBenchmark(name.c_str(), throughput, r.f,
+                                     std::cref(s.sets), s.mode, s.precision);
     }
   };
   for (const routine &r : routines) {

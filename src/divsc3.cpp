@@ -10,7 +10,7 @@
 // delivery, where each part is rounded to binary32 exactly once.
 //
 // The ordinary path is written out in assembly below, so that every compiler
-// and every set of flags gives the same code, 36 instructions on either
+// and every set of flags gives the same code, 34 instructions on either
 // formula, with no frame, no call and no branch on the formula; the NaN
 // path, which runs only when x comes out NaN, is C++.  It delivers the
 // quotient as computed unless y is a NaN too, and only then takes the
@@ -62,12 +62,12 @@ delivered nan_path(float a, float b, float c, float d) {
 //
 // with p, q, u, v = c, d, a, b for formula A and d, c, b, a for formula B, so
 // the comparison selects the operands' addresses: ECX is -1 for A and 0 for
-// B, EDX its complement, and 16(%esp,%ecx,4), 16(%esp,%edx,4), 8(%esp,%ecx,4)
-// and 8(%esp,%edx,4) are p, q, u and v.  y's numerator is v * ratio - u for A
+// B, EDX its complement, and 16(%esp,%ecx,4), 12(%esp,%edx,4), 8(%esp,%ecx,4)
+// and 4(%esp,%edx,4) are p, q, u and v.  y's numerator is v * ratio - u for A
 // but u - v * ratio for B.  Negating both operands would turn one into the
 // other only when rounding to nearest or toward zero, so the two operands
 // themselves trade places, by fcmov on the comparison's carry, kept from
-// cmpl to the fcmovs (sbbl, movl and notl keep it), and one subtraction
+// cmpl to the fcmovs (setb and sbbl keep it), and one subtraction
 // takes them in the order the formula has.
 //
 // Only x is tested for NaN: it is NaN for no finite operands over a nonzero
@@ -82,26 +82,25 @@ __asm__(R"(
 __divsc3:
 	.cfi_startproc
 	endbr32
-	# divides_by_d(c, d): |c| < |d| as magnitude bits, and d not a NaN
+	# divides_by_d(c, d) as magnitude bits.  A NaN part may pick either
+	# formula: x comes out NaN from both, and the NaN path chooses again.
 	movl	12(%esp), %eax
-	movl	16(%esp), %edx
+	movl	16(%esp), %ecx
 	andl	$0x7fffffff, %eax
-	andl	$0x7fffffff, %edx
-	cmpl	$0x7f800000, %edx
-	cmova	%eax, %edx                        # a NaN d: |c| < |d| fails
-	cmpl	%edx, %eax                        # carry: formula A
+	andl	$0x7fffffff, %ecx
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax                        # carry: formula A
+	setb	%dl                               # A: 1, B: 0
 	sbbl	%ecx, %ecx                        # A: -1, B: 0
-	movl	%ecx, %edx
-	notl	%edx                              # A: 0, B: -1
 
 	# Both formulas.                          register stack, top first
 	flds	16(%esp,%ecx,4)                   # p
-	fdivs	16(%esp,%edx,4)                   # ratio = p / q
+	fdivs	12(%esp,%edx,4)                   # ratio = p / q
 	fld	%st(0)                            # ratio, ratio
 	fmuls	16(%esp,%ecx,4)                   # p * ratio, ratio
-	fadds	16(%esp,%edx,4)                   # denominator = p * ratio + q, ratio
+	fadds	12(%esp,%edx,4)                   # denominator = p * ratio + q, ratio
 	fld	%st(1)                            # ratio, denominator, ratio
-	fmuls	8(%esp,%edx,4)                    # v * ratio, denominator, ratio
+	fmuls	4(%esp,%edx,4)                    # v * ratio, denominator, ratio
 	flds	8(%esp,%ecx,4)                    # u, v * ratio, ...
 	fld	%st(1)                            # v * ratio, u, v * ratio, ...
 	fcmovnb	%st(1), %st                       # minuend: A v * ratio, B u
@@ -110,7 +109,7 @@ __divsc3:
 	fsubrp	%st, %st(2)                       # u, y's numerator, denominator, ratio
 	fmulp	%st, %st(3)                       # y's numerator, denominator, u * ratio
 	fxch	%st(2)                            # u * ratio, denominator, y's numerator
-	fadds	8(%esp,%edx,4)                    # u * ratio + v, ...
+	fadds	4(%esp,%edx,4)                    # u * ratio + v, ...
 
 	# x's numerator, the denominator, y's numerator.  x is delivered while
 	# y's division runs, as the caller needs both.

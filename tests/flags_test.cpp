@@ -147,6 +147,10 @@ const flag_case flag_cases[] = {
     {"quiet NaN", "b: (1+nan i)/(1+0i)", one, minus_qnan, one, zero, none},
     {"quiet NaN", "c: (1+1i)/(nan+0i)", one, one, qnan, zero, none},
     {"quiet NaN", "d: (1+1i)/(1+nan i)", one, one, one, minus_qnan, none},
+    {"quiet NaN",
+     "(1+1i)/(2^-149+nan i): c is read as denormal whichever formula a NaN d "
+     "picks",
+     one, one, smallest_subnormal, qnan, denormal},
     {"quiet NaN", "(inf+nan i)/(1+1i), recovered", inf, qnan, one, one, none},
     {"quiet NaN", "(1+1i)/(inf+nan i), recovered", one, one, inf, qnan, none},
     {"quiet NaN", "(nan+1i)/(0+0i): 0/0", qnan, one, zero, zero, invalid},
