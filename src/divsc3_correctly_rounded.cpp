@@ -253,16 +253,16 @@ delivered slow_path(float a, float b, float c, float d) {
 
 // The fast path and the rounding test, as the i386 System V convention has
 // them: a, b, c, d at 4, 8, 12 and 16(%esp) on entry, the result in EAX
-// (real part) and EDX (imaginary part).  A frame of 36 bytes holds the
+// (real part) and EDX (imaginary part).  A frame of 32 bytes holds the
 // caller's control word and the working one, the rounding test's six
-// binary32 values, 2^-55, written from an immediate so that the path reads
-// no constant from memory and needs no PIC register, and whether the control
-// word was changed.  Each value is read back at the size it was written
-// with, so that every load is forwarded from its store.
+// binary32 values and 2^-55, written from an immediate so that the path
+// reads no constant from memory and needs no PIC register.  Each value is
+// read back at the size it was written with, so that every load is
+// forwarded from its store.
 //
 //   0  caller's control word     2  working control word
-//   4  hi_x   8  lo_x   12  hi_y   16  lo_y   20  2^-55   24  changed
-//   28  x   32  y   40, 44, 48, 52: a, b, c, d
+//   4  hi_x   8  lo_x   12  hi_y   16  lo_y   20  2^-55   24  x   28  y
+//   36, 40, 44, 48: a, b, c, d
 __asm__(R"(
 	# q, p -> e, s: Knuth's TwoSum to nearest, s + e = p + q exactly:
 	# s = p + q, e = (p - (s - (s - p))) + (q - (s - p)).
@@ -293,6 +293,61 @@ __asm__(R"(
 	fstp	%st(0)                            # x~, y~
 	.endm
 
+	# The fast path, with 1 + 2^-55, 1 - 2^-55 on the register stack: the
+	# quotient in EAX and EDX, or a jump to \undecided with the stack empty.
+	.macro	divsc3_cr_fast undecided
+	# Exact products, rounded sums, two divisions.   register stack, top first
+	flds	48(%esp)                          # d
+	fmul	%st(0), %st                       # d^2
+	flds	44(%esp)                          # c, d^2
+	fmul	%st(0), %st                       # c^2, d^2
+	faddp	%st, %st(1)                       # S = c^2 + d^2
+	flds	36(%esp)
+	fmuls	44(%esp)                          # ac, S
+	flds	40(%esp)
+	fmuls	48(%esp)                          # bd, ac, S
+	faddp	%st, %st(1)                       # ac + bd, S
+	fdiv	%st(1), %st                       # x~ = (ac + bd) / S, S
+	flds	40(%esp)
+	fmuls	44(%esp)                          # bc, x~, S
+	flds	36(%esp)
+	fmuls	48(%esp)                          # ad, bc, x~, S
+	fsubrp	%st, %st(1)                       # bc - ad, x~, S
+	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
+
+	# The rounding test: each part to binary32, and its two brackets.  The
+	# part goes out as x~ rounded, which the brackets' products do not
+	# delay: when both brackets round to the same value, x~ between them
+	# does too, and so does X.
+	fsts	24(%esp)                          # x; x~, y~, 1 + 2^-55, 1 - 2^-55
+	fld	%st(0)                            # x~, x~, y~, 1 + 2^-55, ...
+	fmul	%st(3), %st                       # x~ (1 + 2^-55), ...
+	fstps	4(%esp)                           # hi_x; x~, y~, 1 + 2^-55, 1 - 2^-55
+	fmul	%st(3), %st                       # x~ (1 - 2^-55), y~, ...
+	fstps	8(%esp)                           # lo_x; y~, 1 + 2^-55, 1 - 2^-55
+	fsts	28(%esp)                          # y
+	fmul	%st, %st(1)                       # y~, y~ (1 + 2^-55), 1 - 2^-55
+	fmulp	%st, %st(2)                       # y~ (1 + 2^-55), y~ (1 - 2^-55)
+	fstps	12(%esp)                          # hi_y; y~ (1 - 2^-55)
+	fstps	16(%esp)                          # lo_y; stack empty
+	movl	4(%esp), %ecx
+	cmpl	8(%esp), %ecx
+	jne	\undecided
+	movl	12(%esp), %ecx
+	cmpl	16(%esp), %ecx
+	jne	\undecided
+	movl	24(%esp), %eax
+	movl	28(%esp), %edx
+	# An infinite or NaN part: overflow, or operands the fast path does not
+	# take (an infinity, a NaN, a zero divisor).
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	jae	\undecided
+	leal	(%edx,%edx), %ecx
+	cmpl	$0xff000000, %ecx
+	jae	\undecided
+	.endm
+
 	.pushsection .text
 	.p2align 4
 	.globl	__divsc3
@@ -303,94 +358,32 @@ __divsc3:
 	# restore, with .cfi_restore_state, what it counts relative offsets from.
 	.cfi_startproc
 	endbr32
-	subl	$36, %esp
-	.cfi_def_cfa_offset 40
-	movl	$0, 24(%esp)                      # the caller's control word in force
-.Ldivsc3_cr_estimate:
+	subl	$32, %esp
+	.cfi_def_cfa_offset 36
 	# The rounding test's factors 1 + 2^-55 and 1 - 2^-55.  Both are exact
-	# at 64-bit precision, and only there is their difference less 2^-55
-	# exactly 2^-55: the test asks the arithmetic for its precision without
-	# reading the control word, which is slow.
+	# at 64-bit precision, and only there is (1 + 2^-55) - 1 exactly 2^-55:
+	# the test asks the arithmetic for its precision without reading the
+	# control word, which is slow.
 	movl	$0x24000000, 20(%esp)             # 2^-55 as binary32
 	flds	20(%esp)                          # 2^-55
 	fld1
 	fadd	%st(1), %st                       # 1 + 2^-55, 2^-55
 	fld1
-	fsub	%st(2), %st                       # 1 - 2^-55, 1 + 2^-55, 2^-55
-	fld	%st(1)
-	fsub	%st(1), %st                       # (1 + 2^-55) - (1 - 2^-55), ...
-	fsub	%st(3), %st                       # less 2^-55, 1 - 2^-55, ...
-	fucomip	%st(3), %st                       # 1 - 2^-55, 1 + 2^-55, 2^-55
-	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
+	fsubr	%st(1), %st                       # (1 + 2^-55) - 1, 1 + 2^-55, 2^-55
+	fucomip	%st(2), %st                       # 1 + 2^-55, 2^-55
 	jne	.Ldivsc3_cr_precision
-.Ldivsc3_cr_products:
-	# Exact products, rounded sums, two divisions.   register stack, top first
-	flds	52(%esp)                          # d
-	fmul	%st(0), %st                       # d^2
-	flds	48(%esp)                          # c, d^2
-	fmul	%st(0), %st                       # c^2, d^2
-	faddp	%st, %st(1)                       # S = c^2 + d^2
-	flds	40(%esp)
-	fmuls	48(%esp)                          # ac, S
-	flds	44(%esp)
-	fmuls	52(%esp)                          # bd, ac, S
-	faddp	%st, %st(1)                       # ac + bd, S
-	fdiv	%st(1), %st                       # x~ = (ac + bd) / S, S
-	flds	44(%esp)
-	fmuls	48(%esp)                          # bc, x~, S
-	flds	40(%esp)
-	fmuls	52(%esp)                          # ad, bc, x~, S
-	fsubrp	%st, %st(1)                       # bc - ad, x~, S
-	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
-
-	# The rounding test: each part to binary32, and its two brackets.  The
-	# part goes out as x~ rounded, which the brackets' products do not
-	# delay: when both brackets round to the same value, x~ between them
-	# does too, and so does X.
-	fsts	28(%esp)                          # x; x~, y~, 1 + 2^-55, 1 - 2^-55
-	fld	%st(0)                            # x~, x~, y~, 1 + 2^-55, ...
-	fmul	%st(3), %st                       # x~ (1 + 2^-55), ...
-	fstps	4(%esp)                           # hi_x; x~, y~, 1 + 2^-55, 1 - 2^-55
-	fmul	%st(3), %st                       # x~ (1 - 2^-55), y~, ...
-	fstps	8(%esp)                           # lo_x; y~, 1 + 2^-55, 1 - 2^-55
-	fsts	32(%esp)                          # y
-	fmul	%st, %st(1)                       # y~, y~ (1 + 2^-55), 1 - 2^-55
-	fmulp	%st, %st(2)                       # y~ (1 + 2^-55), y~ (1 - 2^-55)
-	fstps	12(%esp)                          # hi_y; y~ (1 - 2^-55)
-	fstps	16(%esp)                          # lo_y; stack empty
-	movl	4(%esp), %ecx
-	cmpl	8(%esp), %ecx
-	jne	.Ldivsc3_cr_undecided
-	movl	12(%esp), %ecx
-	cmpl	16(%esp), %ecx
-	jne	.Ldivsc3_cr_undecided
-	movl	28(%esp), %eax
-	movl	32(%esp), %edx
-	# An infinite or NaN part: overflow, or operands the fast path does not
-	# take (an infinity, a NaN, a zero divisor).
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	jae	.Ldivsc3_cr_undecided
-	leal	(%edx,%edx), %ecx
-	cmpl	$0xff000000, %ecx
-	jae	.Ldivsc3_cr_undecided
-	cmpl	$0, 24(%esp)
-	jne	.Ldivsc3_cr_restore
-	addl	$36, %esp
-	.cfi_remember_state
-	.cfi_def_cfa_offset 4
-	ret
-
-	.cfi_restore_state
-.Ldivsc3_cr_restore:
-	fldcw	0(%esp)
-	addl	$36, %esp
+	fld1
+	fsubp	%st, %st(2)                       # 1 + 2^-55, 1 - 2^-55
+	divsc3_cr_fast .Ldivsc3_cr_undecided
+	addl	$32, %esp
 	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	ret
 
 	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
-	# rounding direction, until the caller's control word goes back.
+	# rounding direction, and the caller's control word back at the end.
+	# The fast path has a copy of its own here, so that the common path
+	# keeps no note of whether the word was changed.
 	.cfi_restore_state
 .Ldivsc3_cr_precision:
 	fstp	%st(0)
@@ -400,7 +393,6 @@ __divsc3:
 	orl	$0x300, %eax
 	movw	%ax, 2(%esp)
 	fldcw	2(%esp)
-	movl	$1, 24(%esp)
 	# The factors again, now exact, and no second test: where the precision
 	# cannot be set (an emulator's x87), the path must still end.
 	flds	20(%esp)
@@ -409,8 +401,14 @@ __divsc3:
 	fld1
 	fsub	%st(2), %st
 	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
-	jmp	.Ldivsc3_cr_products
+	divsc3_cr_fast .Ldivsc3_cr_to_nearest
+	fldcw	0(%esp)
+	addl	$32, %esp
+	.cfi_remember_state
+	.cfi_def_cfa_offset 4
+	ret
 
+	.cfi_restore_state
 	# An exact quotient, common with small integers, lies on a rounding
 	# boundary in every part that is a binary32 value (or, to nearest, a
 	# midpoint), and no rounding test decides it.  Its test is cheap: to
@@ -422,8 +420,6 @@ __divsc3:
 	# part keeps the zero that the caller's direction gave it above.
 	# Anything else, and infinite or NaN operands, go to the slow path.
 .Ldivsc3_cr_undecided:
-	cmpl	$0, 24(%esp)
-	jne	.Ldivsc3_cr_to_nearest
 	fnstcw	0(%esp)                           # the caller's control word
 .Ldivsc3_cr_to_nearest:
 	movzwl	0(%esp), %eax
@@ -432,21 +428,21 @@ __divsc3:
 	movw	%ax, 2(%esp)
 	fldcw	2(%esp)                           # to nearest, 64 bits
 	movl	$0x2000001, 4(%esp)               # 2^25 + 1, Veltkamp's factor
-	flds	52(%esp)
-	fmul	%st(0), %st
 	flds	48(%esp)
 	fmul	%st(0), %st
+	flds	44(%esp)
+	fmul	%st(0), %st
 	faddp	%st, %st(1)                       # S
+	flds	36(%esp)
+	fmuls	44(%esp)
 	flds	40(%esp)
 	fmuls	48(%esp)
-	flds	44(%esp)
-	fmuls	52(%esp)
 	faddp	%st, %st(1)
 	fdiv	%st(1), %st                       # x~, S
-	flds	44(%esp)
-	fmuls	48(%esp)
 	flds	40(%esp)
-	fmuls	52(%esp)
+	fmuls	44(%esp)
+	flds	36(%esp)
+	fmuls	48(%esp)
 	fsubrp	%st, %st(1)
 	fdivp	%st, %st(2)                       # x~, y~
 	fildl	4(%esp)                           # 2^25 + 1, x~, y~
@@ -469,35 +465,35 @@ __divsc3:
 	jp	.Ldivsc3_cr_not_exact_2
 	# The real part: TwoSum(x~ c, -(y~ d)) is a, exactly.
 	fld	%st(0)
-	fmuls	48(%esp)                          # x~ c, x~, y~
+	fmuls	44(%esp)                          # x~ c, x~, y~
 	fld	%st(2)
-	fmuls	52(%esp)
+	fmuls	48(%esp)
 	fchs                                      # -(y~ d), x~ c, x~, y~
 	divsc3_cr_two_sum                         # e, s, x~, y~
-	divsc3_cr_is_sum 40(%esp)                 # x~, y~
+	divsc3_cr_is_sum 36(%esp)                 # x~, y~
 	# The imaginary part: TwoSum(x~ d, y~ c) is b, exactly.
 	fld	%st(0)
-	fmuls	52(%esp)                          # x~ d, x~, y~
+	fmuls	48(%esp)                          # x~ d, x~, y~
 	fld	%st(2)
-	fmuls	48(%esp)                          # y~ c, x~ d, x~, y~
+	fmuls	44(%esp)                          # y~ c, x~ d, x~, y~
 	divsc3_cr_two_sum
-	divsc3_cr_is_sum 44(%esp)
+	divsc3_cr_is_sum 40(%esp)
 	fldcw	0(%esp)                           # the caller's direction
 	fldz
 	fucomip	%st(1), %st
 	je	.Ldivsc3_cr_zero_x                 # no NaN gets here
-	fsts	28(%esp)
+	fsts	24(%esp)
 .Ldivsc3_cr_zero_x:
 	fstp	%st(0)                            # y~
 	fldz
 	fucomip	%st(1), %st
 	je	.Ldivsc3_cr_zero_y
-	fsts	32(%esp)
+	fsts	28(%esp)
 .Ldivsc3_cr_zero_y:
 	fstp	%st(0)                            # stack empty
-	movl	28(%esp), %eax
-	movl	32(%esp), %edx
-	addl	$36, %esp
+	movl	24(%esp), %eax
+	movl	28(%esp), %edx
+	addl	$32, %esp
 	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	ret
@@ -511,7 +507,7 @@ __divsc3:
 	fstp	%st(0)
 	fstp	%st(0)                            # stack empty
 	fldcw	0(%esp)                           # the caller's control word
-	addl	$36, %esp                         # arguments intact
+	addl	$32, %esp                         # arguments intact
 	.cfi_def_cfa_offset 4
 	jmp	divsc3_slow_path
 	.cfi_endproc
