@@ -50,14 +50,16 @@ fi
 runs=(
   "formula A|1 2 3 4|"
   "formula B|4 3 2 1|"
-  "a real part exactly on a midpoint (the correctly rounded slow path)|16777215 16777216 1 1|"
+  "a real part exactly on a midpoint (the correctly rounded exact-quotient test)|16777215 16777216 1 1|"
+  "precision control 53 (the correctly rounded path that sets 64 bits)|1 2 3 4 53|"
+  "precision control 24, undecided after setting 64 bits|16777215 16777216 1 1 24|"
   "x NaN but not y, delivered as computed|inf 0 0 1|"
   "recovery case 1|1 1 0 0|copysignf"
   "recovery case 3|1 1 inf -nan|copysignf"
 )
 for run in "${runs[@]}"; do
   IFS='|' read -r what operands must_reach <<<"$run"
-  # shellcheck disable=SC2086 # the operands are four words
+  # shellcheck disable=SC2086 # the operands are four or five words
   out=$(DIVSC3_SIZE=$size DIVSC3_MUST_REACH=$must_reach timeout 120 \
     gdb -nx -batch -x "$here/step_and_unwind.py" --args "$program" $operands 2>&1)
   status=$?

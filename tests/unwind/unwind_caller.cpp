@@ -1,12 +1,15 @@
 // The program that the unwind checks run under gdb: main passes the four
 // operands from its command line to unwind_caller, whose call of __divsc3
 // gdb steps through.  Operands are read by strtof, so "inf", "-nan" and hex
-// floats are welcome.
+// floats are welcome.  A fifth argument, 24 or 53, sets the x87 precision
+// control first, which sends the correctly rounded routine down its path
+// that sets 64 bits.
 
 #include "divsc3.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 volatile float sink;
@@ -22,8 +25,8 @@ extern "C" [[gnu::noinline]] void unwind_caller(float a, float b, float c,
 }
 
 int main(int argc, char **argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s A B C D\n", argv[0]);
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: %s A B C D [24|53]\n", argv[0]);
     return 2;
   }
   float operands[4];
@@ -34,6 +37,19 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "%s: not a number: '%s'\n", argv[0], argv[i + 1]);
       return 2;
     }
+  }
+  if (argc == 6) {
+    const std::string precision = argv[5];
+    if (precision != "24" && precision != "53") {
+      std::fprintf(stderr, "%s: precision control must be 24 or 53, not '%s'\n",
+                   argv[0], argv[5]);
+      return 2;
+    }
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    cw = static_cast<unsigned short>((cw & ~0x300) |
+                                     (precision == "24" ? 0x000 : 0x200));
+    __asm__ volatile("fldcw %0" : : "m"(cw));
   }
   unwind_caller(operands[0], operands[1], operands[2], operands[3]);
   return 0;
