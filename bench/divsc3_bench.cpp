@@ -234,17 +234,16 @@ public:
   void ReportRuns(const std::vector<Run> &runs) override {
     std::vector<Run> shown;
     for (const Run &run : runs) {
-      if (run.run_type == Run::RT_Aggregate) {
+      // A benchmark run once has no aggregates: its one run is shown.
+      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
         shown.push_back(run);
-        continue;
-      }
+      if (run.run_type == Run::RT_Aggregate) continue;
       const auto items = run.counters.find("items_per_second");
       if (items != run.counters.end())
         samples_[run.run_name.function_name].push_back(1e9 /
                                                        items->second.value);
     }
-    // A single repetition has no aggregates: it is shown as it is.
-    ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 
   void Finalize() override {
