@@ -5,21 +5,19 @@ takes as exact is exact.  Each family aims at one such step, and the script chec
 exactly (fractions, x87_model.py), that the step rounded as it would in a plausible variant of
 the routine flips the decision:
 
-  six-term    to nearest, X within 2^-70 of a midpoint r, with r c's low part needing 65 bits
-              against a c_low of 16 bits: the sign of the six terms is right only with c_high
-              and c_low of 12 bits each.
-  short-cut   exact numerator and denominator sums, S = c^2 + d^2 of 40 to 44 bits: r S needs
-              more than 64 bits, so the one-subtraction short cut must stay behind its 39-bit
-              test.
-  exact-test  X a short binary32 value (real part) or Y (imaginary part), the other part 0,
-              with c^2 + d^2 inexact so that the estimate is off by an ulp at 64 bits: its
-              products with c and d round back to the dividend, and only the estimate's 39-bit
-              test keeps it from being taken as the exact quotient.
+  six-term    to nearest, X within 2^-70 of a midpoint r, and r c times c's low 16 bits needs
+              65 bits: the sign of the six terms is right only with c_high and c_low of 12
+              bits each.
+  short-cut   exact sums and S = c^2 + d^2 of 40 to 44 bits: r S needs more than 64 bits, so
+              the one-subtraction short cut must stay behind its 39-bit limit on S.
+  exact-test  one part within 2^-66 of a boundary r, its estimate r, the other estimate of 64
+              bits, whose products with c and d round just so that TwoSum finds the dividend:
+              only the long estimate's 39-bit test keeps r from being taken as exact.
 
-The construction is number theory, not search: for the six terms and the short cut, c, d and
-the boundary r are drawn, the congruence that makes r S lie within a few units of the
-dividend's grid is solved for one of them, and a c + b d = N for the integer N nearest to r S
-is solved for a and b with the extended Euclidean algorithm.
+The construction is number theory, not search: c, d and the boundary r are drawn, the
+congruence that puts r S (or, for the exact test, r S less the imaginary numerator) within a few
+units of the dividend's grid is solved for one of them, and the linear equation left is solved
+for a and b with the extended Euclidean algorithm.
 
 usage: exact_steps.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
 """
@@ -102,7 +100,8 @@ def six_term(rng):
     an integer, and r S = R (C^2 2^2t + D^2) / 2^(25+2t) lies within 2^-25 of one when
     R (C^2 2^2t + D^2) is within 2^2t of a multiple of 2^(25+2t).  For drawn R and D that is a
     condition on C^2 modulo 2^25, solved by a square root; then (r c) c_low, with c_low of 16
-    bits, has 65 bits, and its rounding error of 2^-25 outweighs a c + b d - r S."""
+    bits, has 65 bits, and its rounding error of 2^-25 outweighs a c + b d - r S.  Only to
+    nearest: in a directed mode r is a binary32 value, and (r c) c_low has at most 64 bits."""
     t = 20
     while True:
         r_int = rng.randrange(2**24, 2**25) | 1
@@ -138,7 +137,7 @@ def short_cut(rng, directed):
     r_bits = 24 if directed else 25
     k = r_bits - 1
     while True:
-        # S of 44 bits, just under 2^44.
+        # S near 2^44: 44 bits where it lies below.
         c_int = rng.randrange(5 * 2**19, 6 * 2**19) | 1
         d_int = rng.randrange(5 * 2**19, 6 * 2**19) & ~1
         s_int = c_int * c_int + d_int * d_int
@@ -188,14 +187,15 @@ def exact_test(rng, directed, unchecked):
         # midpoint's tie would go X's way.
         e = rng.choice([-3, -1, 1, 3])
         n_int = -e * pow(s_int, -1, 2**k) % 2**k + 2**k
-        # B C - A D = m: the solutions are (A + t C, B + t D).
+        # B C - A D = m, whose solutions are (A + t C, B + t D): the smallest has X near 0,
+        # and t moves X to about t.  x~ c and x~ d round away the units by which Y misses n
+        # only when x~ is not far smaller than n.
         m = (n_int * s_int + e) >> k
-        solved = dividend_for(-m, d_int, c_int)
+        solved = dividend_for(m, c_int, d_int)
         if solved is None:
             continue
-        # X about t: the smallest solution has X near 0, and x~ c must not be tiny beside n d.
         t = rng.choice([-2, -1, 1, 2])
-        a_int, b_int = solved[0] + t * c_int, -solved[1] + t * d_int
+        a_int, b_int = -solved[1] + t * c_int, solved[0] + t * d_int
         a, b, c, d = (Fraction(v) for v in (a_int, b_int, c_int, d_int))
         n, s = Fraction(n_int, 2**k), c * c + d * d
         assert (b * c - a * d) / s == n + Fraction(e, 2**k) / s
@@ -245,8 +245,8 @@ def main(argv):
         for operands, part, r, note in cases:
             a, b, c, d = operands
             exact = ((a * c + b * d) if part == 0 else (b * c - a * d)) / (c * c + d * d)
-            offset = "on" if exact == r else (
-                f"2^{math.log2(abs(exact / r - 1)):.1f} {'above' if abs(exact) > abs(r) else 'below'}")
+            offset = (f"2^{math.log2(abs(exact / r - 1)):.1f} "
+                      f"{'above' if abs(exact) > abs(r) else 'below'}")
             lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands)
                          + f"  # {family} {'x' if part == 0 else 'y'} {offset} r; {note}")
     text = "\n".join(lines) + "\n"
