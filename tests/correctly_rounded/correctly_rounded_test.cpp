@@ -231,21 +231,34 @@ TEST(CorrectlyRoundedLattice, OrdinaryTuplesExactOthersStandard) {
   EXPECT_EQ(0, failures);
 }
 
-// The constructed worst cases of the standard routine (continued-fraction
-// cancellations, exact zero parts and subnormal ones), which the correctly
-// rounded object must get right like any other.
-TEST(CorrectlyRoundedWorstCases, OfTheStandardRoutine) {
+// Every case in a file of constructed cases, in every environment.
+void check_cases_in(const char *path) {
   std::vector<worst_case> cases;
-  const std::string error = read_worst_cases(DIVSC3_WORST_CASES_FILE, cases);
+  const std::string error = read_worst_cases(path, cases);
   ASSERT_EQ("", error);
   ASSERT_FALSE(cases.empty());
   exact_quotient exact;
   long failures = 0;
   for (const worst_case &k : cases)
     EXPECT_TRUE(check_everywhere(exact, k.o, failures)) << k.line;
-  std::cout << cases.size() << " constructed cases in 12 environments, "
-            << failures << " failures\n";
+  std::cout << cases.size() << " constructed cases from " << path
+            << " in 12 environments, " << failures << " failures\n";
   EXPECT_EQ(0, failures);
+}
+
+// The constructed worst cases of the standard routine (continued-fraction
+// cancellations, exact zero parts and subnormal ones), which the correctly
+// rounded object must get right like any other.
+TEST(CorrectlyRoundedWorstCases, OfTheStandardRoutine) {
+  check_cases_in(DIVSC3_WORST_CASES_FILE);
+}
+
+// Parts within 2^-64 of a rounding boundary where one step taken as exact
+// decides the result: the six terms' products, the short cut's limit on
+// c^2 + d^2, the exact-quotient test's limit on the estimates
+// (exact_steps.py builds them).
+TEST(CorrectlyRoundedWorstCases, WhereAStepMustBeExact) {
+  check_cases_in(DIVSC3_EXACT_STEPS_FILE);
 }
 
 // Exact zero parts, worked out by hand: the numerator's two exact products

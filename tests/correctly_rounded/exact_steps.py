@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Builds the operand sets of exact_steps.txt: quotients whose exact part lies so near a binary32
+rounding boundary that the correctly rounded routine decides it right only because a step it
+takes as exact is exact.  Each family aims at one such step, and the script checks, evaluating
+exactly (fractions, x87_model.py), that the step rounded as it would in a plausible variant of
+the routine flips the decision:
+
+  six-term    to nearest, X within 2^-70 of a midpoint r, and r c times c's low 16 bits needs
+              65 bits: the sign of the six terms is right only with c_high and c_low of 12
+              bits each.
+  short-cut   exact sums and S = c^2 + d^2 of 40 to 44 bits: r S needs more than 64 bits, so
+              the one-subtraction short cut must stay behind its 39-bit limit on S.
+  exact-test  one part within 2^-66 of a boundary r, its estimate r, the other estimate of 64
+              bits, whose products with c and d round just so that TwoSum finds the dividend:
+              only the long estimate's 39-bit test keeps r from being taken as exact.
+
+The construction is number theory, not search: c, d and the boundary r are drawn, the
+congruence that puts r S (or, for the exact test, r S less the imaginary numerator) within a few
+units of the dividend's grid is solved for one of them, and the linear equation left is solved
+for a and b with the extended Euclidean algorithm.
+
+usage: exact_steps.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
+"""
+from fractions import Fraction
+import math
+import os
+import random
+import struct
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+from x87_model import binary32, estimate, x87  # noqa: E402
+
+SEED = 20261225
+MODES = ("ne", "zr", "up", "dn")
+
+
+def bits_of(v):
+    """The binary32 bit pattern of v, which must be a binary32 value."""
+    assert binary32(v, "ne") == v, f"{float(v)} is not a binary32 value"
+    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
+
+
+def significant_bits(v):
+    """The number of significant bits of a nonzero dyadic rational."""
+    n = abs(v.numerator)
+    return (n // (n & -n)).bit_length()
+
+
+def sign(v):
+    return (v > 0) - (v < 0)
+
+
+def exponent(v):
+    """floor(log2 |v|) for a nonzero rational."""
+    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
+    return e - 1 if Fraction(2) ** e > abs(v) else e
+
+
+def dividend_for(n, c_int, d_int, limit=2**24):
+    """Integers (A, B), |A|, |B| < limit, with A C + B D = n: the solution nearest to
+    n (C, D) / (C^2 + D^2), or None.  C and D must be coprime."""
+    a0 = n * pow(c_int, -1, d_int) % d_int
+    # The solutions are (a0 + k D, (n - (a0 + k D) C) / D); k puts A near n C / S.
+    s = c_int * c_int + d_int * d_int
+    k = round((Fraction(n * c_int, s) - a0) / d_int)
+    a_int = a0 + k * d_int
+    b_int = (n - a_int * c_int) // d_int
+    assert a_int * c_int + b_int * d_int == n
+    return (a_int, b_int) if abs(a_int) < limit and abs(b_int) < limit else None
+
+
+def sqrt_mod_2(v, n):
+    """The square roots of v (1 mod 8) modulo 2^n, by Hensel lifting."""
+    x = 1
+    for k in range(3, n):
+        if (x * x - v) % 2 ** (k + 1):
+            x += 2 ** (k - 1)
+    return {x % 2**n, -x % 2**n, (x + 2 ** (n - 1)) % 2**n, (-x + 2 ** (n - 1)) % 2**n}
+
+
+def six_terms_sign(p, q, r, c, d, kept_bits):
+    """The sign of p + q - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low with each term
+    rounded once at 64 bits to nearest, c_high keeping c's upper `kept_bits` significant bits;
+    the error-free additions that follow sum the terms exactly."""
+    def split(v):
+        unit = Fraction(2) ** (exponent(v) - 23)
+        high = math.floor(abs(v) / unit) >> (24 - kept_bits) << (24 - kept_bits)
+        return sign(v) * high * unit, v - sign(v) * high * unit
+    c_high, c_low = split(c)
+    d_high, d_low = split(d)
+    rc, rd = x87(r * c, "ne"), x87(r * d, "ne")
+    return sign(p + q - x87(rc * c_high, "ne") - x87(rc * c_low, "ne")
+                - x87(rd * d_high, "ne") - x87(rd * d_low, "ne"))
+
+
+def six_term(rng):
+    """c = C, d = D 2^-t, a = A, b = B 2^t and r = R 2^-25, a midpoint: a c + b d = A C + B D is
+    an integer, and r S = R (C^2 2^2t + D^2) / 2^(25+2t) lies within 2^-25 of one when
+    R (C^2 2^2t + D^2) is within 2^2t of a multiple of 2^(25+2t).  For drawn R and D that is a
+    condition on C^2 modulo 2^25, solved by a square root; then (r c) c_low, with c_low of 16
+    bits, has 65 bits, and its rounding error of 2^-25 outweighs a c + b d - r S.  Only to
+    nearest: in a directed mode r is a binary32 value, and (r c) c_low has at most 64 bits."""
+    t = 20
+    while True:
+        r_int = rng.randrange(2**24, 2**25) | 1
+        d_int = rng.randrange(2**23, 2**24) | 1
+        q = r_int * d_int * d_int >> (2 * t)
+        for carry in (0, 1):
+            square = -(q + carry) * pow(r_int, -1, 2**25) % 2**25
+            if square % 8 != 1:
+                continue
+            for c_int in sqrt_mod_2(square, 25):
+                if not 2**23 <= c_int < 2**24 or math.gcd(c_int, d_int) != 1:
+                    continue
+                c, d, r = Fraction(c_int), Fraction(d_int, 2**t), Fraction(r_int, 2**25)
+                s = c * c + d * d
+                n = round(r * s)
+                solved = dividend_for(n, c_int, d_int)
+                if solved is None:
+                    continue
+                a, b = Fraction(solved[0]), Fraction(solved[1] * 2**t)
+                exact = a * c + b * d - r * s
+                if exact == 0 or six_terms_sign(a * c, b * d, r, c, d, 8) == sign(exact):
+                    continue
+                assert six_terms_sign(a * c, b * d, r, c, d, 12) == sign(exact)
+                yield (a, b, c, d), 0, r, ("to nearest; needs (r c) c_low exact, which has 65 "
+                                           "bits with a c_high of 8")
+
+
+def short_cut(rng, directed):
+    """c = C, d = D with S = C^2 + D^2 odd, of 40 to 44 bits, and r = R 2^-k with R of 24
+    (directed) or 25 bits (to nearest), k one less: R = e S^-1 modulo 2^k puts r S within
+    e 2^-k of the integer N, and r S rounded to 64 bits is N when e is under half its lost
+    bits.  a c + b d = N for integers a, b."""
+    r_bits = 24 if directed else 25
+    k = r_bits - 1
+    while True:
+        # S near 2^44: 44 bits where it lies below.
+        c_int = rng.randrange(5 * 2**19, 6 * 2**19) | 1
+        d_int = rng.randrange(5 * 2**19, 6 * 2**19) & ~1
+        s_int = c_int * c_int + d_int * d_int
+        if not 40 <= significant_bits(Fraction(s_int)) <= 44 or math.gcd(c_int, d_int) != 1:
+            continue
+        # The bits that r S loses at 64 bits, at least.
+        lost = s_int.bit_length() + r_bits - 1 - 64
+        e = rng.choice([-1, 1]) * rng.randrange(1, 2 ** (lost - 1), 2)
+        r_int = e * pow(s_int, -1, 2**k) % 2**k + 2**k
+        n = (r_int * s_int - e) >> k
+        solved = dividend_for(n, c_int, d_int)
+        if solved is None:
+            continue
+        a, b, c, d = (Fraction(v) for v in (*solved, c_int, d_int))
+        r, s = Fraction(r_int, 2**k), Fraction(s_int)
+        numerator = a * c + b * d
+        assert x87(numerator, "ne") == numerator and x87(s, "ne") == s
+        x = numerator / s
+        # The short cut's sign: one subtraction after r S rounded.
+        delivered = r + sign(numerator - x87(r * s, "ne")) * abs(x) * Fraction(1, 2**40)
+        modes = [m for m in (MODES[1:] if directed else MODES[:1])
+                 if binary32(delivered, m) != binary32(x, m)]
+        if modes:
+            yield (a, b, c, d), 0, r, (f"{'directed' if directed else 'to nearest'}; needs the "
+                                       f"short cut's 39-bit limit on S: r S has "
+                                       f"{significant_bits(r * s)} bits")
+
+
+def exact_test(rng, directed, unchecked):
+    """c = C, d = D, a = A, b = B integers, Y = (B C - A D) / S = n + e / (2^k S) with n =
+    N 2^-k a binary32 value (directed) or a midpoint (to nearest) and e = +-1 or +-3: N = -e S^-1
+    modulo 2^k, and B C - A D = (N S + e) / 2^k solved for A and B.  The sums are exact, so
+    y~ = n, which passes its 39-bit test, while x~ has 64 bits; when x~ c and x~ d happen to
+    round to a + n d and b - n c, only x~'s 39-bit test keeps (x~ + n i) from being taken as
+    the exact quotient and n from being delivered.  (x~ itself would be delivered right: a
+    boundary has at most 25 bits, so it lies farther from x~ than X does.)  Multiplying the
+    dividend by i gives the case for y~'s test."""
+    n_bits = 24 if directed else 25
+    k = n_bits - 1
+    while True:
+        c_int = rng.randrange(2**21, 2**22) | 1
+        d_int = rng.randrange(2**21, 2**22) & ~1
+        if math.gcd(c_int, d_int) != 1:
+            continue
+        s_int = c_int * c_int + d_int * d_int
+        # S = 1 modulo 4, so N = -e modulo 4: e = +-3 as well as +-1, or to nearest every
+        # midpoint's tie would go X's way.
+        e = rng.choice([-3, -1, 1, 3])
+        n_int = -e * pow(s_int, -1, 2**k) % 2**k + 2**k
+        # B C - A D = m, whose solutions are (A + t C, B + t D): the smallest has X near 0,
+        # and t moves X to about t.  x~ c and x~ d round away the units by which Y misses n
+        # only when x~ is not far smaller than n.
+        m = (n_int * s_int + e) >> k
+        solved = dividend_for(m, c_int, d_int)
+        if solved is None:
+            continue
+        t = rng.choice([-2, -1, 1, 2])
+        a_int, b_int = -solved[1] + t * c_int, solved[0] + t * d_int
+        a, b, c, d = (Fraction(v) for v in (a_int, b_int, c_int, d_int))
+        n, s = Fraction(n_int, 2**k), c * c + d * d
+        assert (b * c - a * d) / s == n + Fraction(e, 2**k) / s
+        x_est, y_est = estimate(a, b, c, d, "ne"), estimate(b, -a, c, d, "ne")
+        if y_est != n or significant_bits(x_est) <= 39:
+            continue
+        if x87(x_est * c, "ne") - n * d != a or x87(x_est * d, "ne") + n * c != b:
+            continue
+        y = (b * c - a * d) / s
+        modes = [mode for mode in (MODES[1:] if directed else MODES[:1])
+                 if binary32(n, mode) != binary32(y, mode)]
+        if not modes:
+            continue
+        mode = "directed" if directed else "to nearest"
+        if unchecked == 0:
+            yield (a, b, c, d), 1, n, (f"{mode}; needs x~'s 39-bit test: y~ = r, and x~ c, "
+                                       f"x~ d round to a + r d, b - r c")
+        else:
+            yield (-b, a, c, d), 0, -n, (f"{mode}; needs y~'s 39-bit test: x~ = r, and y~ c, "
+                                         f"y~ d round to b - r d, r c - a")
+
+
+def take(generator, count):
+    return [next(generator) for _ in range(count)]
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+        return 2
+    rng = random.Random(SEED)
+    families = [
+        ("six-term", take(six_term(rng), 3)),
+        ("short-cut", take(short_cut(rng, False), 2) + take(short_cut(rng, True), 2)),
+        ("exact-test", [case for directed in (False, True) for unchecked in (0, 1)
+                        for case in take(exact_test(rng, directed, unchecked), 1)]),
+    ]
+    lines = [
+        "# Operand sets whose exact part lies next to a binary32 rounding boundary, each where",
+        "# one step of the correctly rounded routine must be exact for its decision to hold",
+        "# (tests/correctly_rounded/exact_steps.py explains the families and builds them).",
+        "# Made by: tests/correctly_rounded/exact_steps.py tests/correctly_rounded/exact_steps.txt",
+        "# Each line: a b c d as binary32 bits, the family, how far the part lies from the",
+        "# boundary r (relative), and the step that must be exact.",
+    ]
+    for family, cases in families:
+        for operands, part, r, note in cases:
+            a, b, c, d = operands
+            exact = ((a * c + b * d) if part == 0 else (b * c - a * d)) / (c * c + d * d)
+            offset = (f"2^{math.log2(abs(exact / r - 1)):.1f} "
+                      f"{'above' if abs(exact) > abs(r) else 'below'}")
+            lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands)
+                         + f"  # {family} {'x' if part == 0 else 'y'} {offset} r; {note}")
+    text = "\n".join(lines) + "\n"
+    if argv[1] == "-":
+        sys.stdout.write(text)
+        return 0
+    try:
+        with open(argv[1], "w", encoding="ascii") as out:
+            out.write(text)
+    except OSError as error:
+        print(f"exact_steps.py: cannot write {argv[1]}: {error.strerror}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
