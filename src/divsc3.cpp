@@ -62,13 +62,13 @@ delivered nan_path(float a, float b, float c, float d) {
 //
 // with p, q, u, v = c, d, a, b for formula A and d, c, b, a for formula B, so
 // the comparison selects the operands' addresses: ECX is -1 for A and 0 for
-// B, EDX its complement, and 16(%esp,%ecx,4), 12(%esp,%edx,4), 8(%esp,%ecx,4)
-// and 4(%esp,%edx,4) are p, q, u and v.  y's numerator is v * ratio - u for A
-// but u - v * ratio for B.  Negating both operands would turn one into the
-// other only when rounding to nearest or toward zero, so the two operands
-// themselves trade places, by fcmov on the comparison's carry, kept from
-// cmpl to the fcmovs (setb and sbbl keep it), and one subtraction
-// takes them in the order the formula has.
+// B, EDX 1 for A and 0 for B, and 16(%esp,%ecx,4), 12(%esp,%edx,4),
+// 8(%esp,%ecx,4) and 4(%esp,%edx,4) are p, q, u and v.  y's numerator is
+// v * ratio - u for A but u - v * ratio for B.  Negating both operands would
+// turn one into the other only when rounding to nearest or toward zero, so
+// the two operands themselves trade places, by fcmov on the comparison's
+// carry, kept from cmpl to the fcmovs (setb and sbbl keep it), and one
+// subtraction takes them in the order the formula has.
 //
 // Only x is tested for NaN: it is NaN for no finite operands over a nonzero
 // divisor, and the NaN path tests y itself.  It is reached by a jump with the
