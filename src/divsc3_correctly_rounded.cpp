@@ -293,9 +293,10 @@ __asm__(R"(
 	fstp	%st(0)                            # x~, y~
 	.endm
 
-	# The fast path, with 1 + 2^-55, 1 - 2^-55 on the register stack: the
-	# quotient in EAX and EDX, or a jump to \undecided with the stack empty.
-	.macro	divsc3_cr_fast undecided
+	# The fast path, at 64-bit precision in the caller's direction: the
+	# quotient in EAX and EDX, or a jump to \brackets with x~ and y~ on the
+	# register stack, y~ on top, when the first test cannot decide a part.
+	.macro	divsc3_cr_fast brackets
 	# Exact products, rounded sums, two divisions.   register stack, top first
 	flds	48(%esp)                          # d
 	fmul	%st(0), %st                       # d^2
@@ -315,21 +316,67 @@ __asm__(R"(
 	fsubrp	%st, %st(1)                       # bc - ad, x~, S
 	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
 
-	# The rounding test: each part to binary32, and its two brackets.  The
-	# part goes out as x~ rounded, which the brackets' products do not
-	# delay: when both brackets round to the same value, x~ between them
-	# does too, and so does X.
-	fsts	24(%esp)                          # x; x~, y~, 1 + 2^-55, 1 - 2^-55
-	fld	%st(0)                            # x~, x~, y~, 1 + 2^-55, ...
-	fmul	%st(3), %st                       # x~ (1 + 2^-55), ...
-	fstps	4(%esp)                           # hi_x; x~, y~, 1 + 2^-55, 1 - 2^-55
-	fmul	%st(3), %st                       # x~ (1 - 2^-55), y~, ...
-	fstps	8(%esp)                           # lo_x; y~, 1 + 2^-55, 1 - 2^-55
+	# The first rounding test, on each part rounded to binary64: d, within
+	# 1.01 of its units in the last place of X, must lie 3 or more of them
+	# from every multiple of 2^28 of them (every binary32 value and every
+	# midpoint), with an exponent in the binary32 normal range.  A zero part
+	# passes, as the zero it is.  Each part goes out as x~ rounded.
+	fsts	24(%esp)                          # x
+	fstl	4(%esp)                           # x~ to binary64
+	fxch	%st(1)                            # y~, x~
 	fsts	28(%esp)                          # y
-	fmul	%st, %st(1)                       # y~, y~ (1 + 2^-55), 1 - 2^-55
-	fmulp	%st, %st(2)                       # y~ (1 + 2^-55), y~ (1 - 2^-55)
-	fstps	12(%esp)                          # hi_y; y~ (1 - 2^-55)
-	fstps	16(%esp)                          # lo_y; stack empty
+	fstl	12(%esp)                          # y~ to binary64
+	divsc3_cr_first_test 4(%esp), 8(%esp), \brackets
+	divsc3_cr_first_test 12(%esp), 16(%esp), \brackets
+	fucompp                                   # stack empty
+	movl	24(%esp), %eax
+	movl	28(%esp), %edx
+	.endm
+
+	# The first test of one part, from its binary64 bits: on to \brackets
+	# unless the exponent is in [-126, 127] and the significand's lower 28
+	# bits are 3 or more from 0 and from 2^28, or the part is zero.
+	.macro	divsc3_cr_first_test low, high, brackets
+	movl	\high, %ecx
+	andl	$0x7ff00000, %ecx                 # the exponent, biased by 1023
+	jz	.Ldivsc3_cr_zero\@
+	subl	$0x38100000, %ecx                 # less 1023 - 126
+	cmpl	$0x0fd00000, %ecx                 # above 127 + 126
+	ja	\brackets
+	movl	\low, %ecx
+	addl	$2, %ecx
+	andl	$0x0fffffff, %ecx
+	cmpl	$4, %ecx                          # within 2 of a multiple of 2^28
+	jbe	\brackets
+.Ldivsc3_cr_zero\@:
+	.endm
+
+	# The second rounding test, for the parts that the first did not decide,
+	# with y~, x~ on the register stack: each part's brackets
+	# x~ (1 - 2^-55) and x~ (1 + 2^-55) rounded to binary32.  When both round
+	# to the same value, x~ between them does too, and so does X: on to
+	# \decided with the quotient in EAX and EDX, or to \undecided with the
+	# stack empty.
+	.macro	divsc3_cr_brackets undecided, decided
+	flds	20(%esp)                          # 2^-55, y~, x~
+	fld1
+	fadd	%st(1), %st                       # 1 + 2^-55, 2^-55, y~, x~
+	fld1
+	fsubp	%st, %st(2)                       # 1 + 2^-55, 1 - 2^-55, y~, x~
+	fld	%st(3)
+	fmul	%st(1), %st
+	fstps	4(%esp)                           # hi_x
+	fld	%st(3)
+	fmul	%st(2), %st
+	fstps	8(%esp)                           # lo_x
+	fld	%st(2)
+	fmul	%st(1), %st
+	fstps	12(%esp)                          # hi_y
+	fld	%st(2)
+	fmul	%st(2), %st
+	fstps	16(%esp)                          # lo_y
+	fucompp
+	fucompp                                   # stack empty
 	movl	4(%esp), %ecx
 	cmpl	8(%esp), %ecx
 	jne	\undecided
@@ -346,6 +393,7 @@ __asm__(R"(
 	leal	(%edx,%edx), %ecx
 	cmpl	$0xff000000, %ecx
 	jae	\undecided
+	jmp	\decided
 	.endm
 
 	.pushsection .text
@@ -360,48 +408,43 @@ __divsc3:
 	endbr32
 	subl	$32, %esp
 	.cfi_def_cfa_offset 36
-	# The rounding test's factors 1 + 2^-55 and 1 - 2^-55.  Both are exact
-	# at 64-bit precision, and only there is (1 + 2^-55) - 1 exactly 2^-55:
-	# the test asks the arithmetic for its precision without reading the
-	# control word, which is slow.
+	# Only at 64-bit precision is (1 + 2^-55) - 1 exactly 2^-55: the test
+	# asks the arithmetic for its precision without reading the control
+	# word, which is slow.
 	movl	$0x24000000, 20(%esp)             # 2^-55 as binary32
 	flds	20(%esp)                          # 2^-55
 	fld1
 	fadd	%st(1), %st                       # 1 + 2^-55, 2^-55
 	fld1
-	fsubr	%st(1), %st                       # (1 + 2^-55) - 1, 1 + 2^-55, 2^-55
-	fucomip	%st(2), %st                       # 1 + 2^-55, 2^-55
+	fsubrp	%st, %st(1)                       # (1 + 2^-55) - 1, 2^-55
+	fucomip	%st(1), %st                       # 2^-55
+	fstp	%st(0)                            # stack empty
 	jne	.Ldivsc3_cr_precision
-	fld1
-	fsubp	%st, %st(2)                       # 1 + 2^-55, 1 - 2^-55
-	divsc3_cr_fast .Ldivsc3_cr_undecided
+	divsc3_cr_fast .Ldivsc3_cr_brackets
+.Ldivsc3_cr_decided:
 	addl	$32, %esp
 	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	ret
 
-	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
-	# rounding direction, and the caller's control word back at the end.
-	# The fast path has a copy of its own here, so that the common path
-	# keeps no note of whether the word was changed.
 	.cfi_restore_state
+.Ldivsc3_cr_brackets:
+	divsc3_cr_brackets .Ldivsc3_cr_undecided, .Ldivsc3_cr_decided
+
+	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
+	# rounding direction, and the caller's control word back at the end,
+	# with no second test: where the precision cannot be set (an emulator's
+	# x87), the path must still end.  The fast path has a copy of its own
+	# here, so that the common path keeps no note of whether the word was
+	# changed.
 .Ldivsc3_cr_precision:
-	fstp	%st(0)
-	fstp	%st(0)                            # stack empty
 	fnstcw	0(%esp)
 	movzwl	0(%esp), %eax
 	orl	$0x300, %eax
 	movw	%ax, 2(%esp)
 	fldcw	2(%esp)
-	# The factors again, now exact, and no second test: where the precision
-	# cannot be set (an emulator's x87), the path must still end.
-	flds	20(%esp)
-	fld1
-	fadd	%st(1), %st
-	fld1
-	fsub	%st(2), %st
-	fstp	%st(2)                            # 1 + 2^-55, 1 - 2^-55
-	divsc3_cr_fast .Ldivsc3_cr_to_nearest
+	divsc3_cr_fast .Ldivsc3_cr_precision_brackets
+.Ldivsc3_cr_precision_decided:
 	fldcw	0(%esp)
 	addl	$32, %esp
 	.cfi_remember_state
@@ -409,6 +452,9 @@ __divsc3:
 	ret
 
 	.cfi_restore_state
+.Ldivsc3_cr_precision_brackets:
+	divsc3_cr_brackets .Ldivsc3_cr_to_nearest, .Ldivsc3_cr_precision_decided
+
 	# An exact quotient, common with small integers, lies on a rounding
 	# boundary in every part that is a binary32 value (or, to nearest, a
 	# midpoint), and no rounding test decides it.  Its test is cheap: to
