@@ -318,9 +318,10 @@ __asm__(R"(
 
 	# The first rounding test, on each part rounded to binary64: d, within
 	# 1.01 of its units in the last place of X, must lie 3 or more of them
-	# from every multiple of 2^28 of them (every binary32 value and every
-	# midpoint), with an exponent in the binary32 normal range.  A zero part
-	# passes, as the zero it is.  Each part goes out as x~ rounded.
+	# from every multiple of 2^28 of them.  Every binary32 value, midpoint
+	# and overflow threshold near d is such a multiple, in the subnormal
+	# range too, where they lie further apart.  A zero part passes, as the
+	# zero it is.  Each part goes out as x~ rounded.
 	fsts	24(%esp)                          # x
 	fstl	4(%esp)                           # x~ to binary64
 	fxch	%st(1)                            # y~, x~
@@ -334,15 +335,13 @@ __asm__(R"(
 	.endm
 
 	# The first test of one part, from its binary64 bits: on to \brackets
-	# unless the exponent is in [-126, 127] and the significand's lower 28
-	# bits are 3 or more from 0 and from 2^28, or the part is zero.
+	# unless the significand's lower 28 bits are 3 or more from 0 and from
+	# 2^28.  A zero part passes.  An infinite or NaN part goes on with the
+	# rest: its lower 29 bits are 0, as an infinity's are, and as a NaN's
+	# are whose payload came from a binary32 operand or is the default one.
 	.macro	divsc3_cr_first_test low, high, brackets
-	movl	\high, %ecx
-	andl	$0x7ff00000, %ecx                 # the exponent, biased by 1023
+	testl	$0x7ff00000, \high               # a zero exponent: a zero part
 	jz	.Ldivsc3_cr_zero\@
-	subl	$0x38100000, %ecx                 # less 1023 - 126
-	cmpl	$0x0fd00000, %ecx                 # above 127 + 126
-	ja	\brackets
 	movl	\low, %ecx
 	addl	$2, %ecx
 	andl	$0x0fffffff, %ecx
