@@ -18,7 +18,13 @@
 // the denominator's sum and the division.  The estimate x~ lies within
 // 3.01 2^-63 |X| of X in every rounding direction (docs/correct-rounding.md).
 //
-// Rounding test.  lo = x~ (1 - 2^-55) and hi = x~ (1 + 2^-55), each rounded
+// Rounding test, in two stages.  First, x~ rounded to binary64 lies within
+// 2.01 units in its last place of X; every rounding boundary of binary32 is
+// a multiple of 2^28 of those units, so when the lower 28 bits of its
+// significand are 3 or more from 0 and from 2^28, X rounds as x~ does.  That
+// takes integer instructions, and decides all but about 2 in 10^8 random
+// parts.  The rest, and exact parts, which always fail it, go on to the
+// second stage: lo = x~ (1 - 2^-55) and hi = x~ (1 + 2^-55), each rounded
 // once more, still bracket X.  Rounding to binary32 is monotonic, so when lo
 // and hi round to the same binary32 value, so does X, and that value is the
 // result.  Otherwise X lies within 2^-54 |X| of a rounding boundary.
@@ -254,15 +260,18 @@ delivered slow_path(float a, float b, float c, float d) {
 // The fast path and the rounding test, as the i386 System V convention has
 // them: a, b, c, d at 4, 8, 12 and 16(%esp) on entry, the result in EAX
 // (real part) and EDX (imaginary part).  A frame of 32 bytes holds the
-// caller's control word and the working one, the rounding test's six
-// binary32 values and 2^-55, written from an immediate so that the path
-// reads no constant from memory and needs no PIC register.  Each value is
-// read back at the size it was written with, so that every load is
-// forwarded from its store.
+// caller's control word and the working one, x~ and y~ rounded to binary64
+// for the rounding test's first stage, whose space its second stage reuses
+// for the brackets rounded to binary32, the parts x and y, and 2^-55,
+// written from an immediate so that the path reads no constant from memory
+// and needs no PIC register.  Each value is read back at the size it was
+// written with, or as a half of it, so that every load is forwarded from
+// its store.
 //
 //   0  caller's control word     2  working control word
-//   4  hi_x   8  lo_x   12  hi_y   16  lo_y   20  2^-55   24  x   28  y
-//   36, 40, 44, 48: a, b, c, d
+//   4  x~ as binary64, or hi_x at 4 and lo_x at 8
+//   12 y~ as binary64, or hi_y at 12 and lo_y at 16
+//   20  2^-55   24  x   28  y   36, 40, 44, 48: a, b, c, d
 __asm__(R"(
 	# q, p -> e, s: Knuth's TwoSum to nearest, s + e = p + q exactly:
 	# s = p + q, e = (p - (s - (s - p))) + (q - (s - p)).
