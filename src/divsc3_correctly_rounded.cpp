@@ -326,8 +326,8 @@ __asm__(R"(
 	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
 
 	# The first rounding test, on each part rounded to binary64: d, within
-	# 1.01 of its units in the last place of X, must lie 3 or more of them
-	# from every multiple of 2^28 of them.  Every binary32 value, midpoint
+	# 2.01 units in its last place of X, must lie 3 or more of them from
+	# every multiple of 2^28 of them.  Every binary32 value, midpoint
 	# and overflow threshold near d is such a multiple, in the subnormal
 	# range too, where they lie further apart.  A zero part passes, as the
 	# zero it is.  Each part goes out as x~ rounded.
@@ -441,8 +441,8 @@ __divsc3:
 
 	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
 	# rounding direction, and the caller's control word back at the end,
-	# with no second test: where the precision cannot be set (an emulator's
-	# x87), the path must still end.  The fast path has a copy of its own
+	# with no second precision test: where the precision cannot be set (an
+	# emulator's x87), the path must still end.  The fast path has a copy of its own
 	# here, so that the common path keeps no note of whether the word was
 	# changed.
 .Ldivsc3_cr_precision:
