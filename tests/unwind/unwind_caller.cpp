@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "x87_environment.h"
+
 namespace {
 volatile float sink;
 }
@@ -38,19 +40,18 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
+  int precision = 64;
   if (argc == 6) {
-    const std::string precision = argv[5];
-    if (precision != "24" && precision != "53") {
+    const std::string text = argv[5];
+    if (text != "24" && text != "53") {
       std::fprintf(stderr, "%s: precision control must be 24 or 53, not '%s'\n",
                    argv[0], argv[5]);
       return 2;
     }
-    unsigned short cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    cw = static_cast<unsigned short>((cw & ~0x300) |
-                                     (precision == "24" ? 0x000 : 0x200));
-    __asm__ volatile("fldcw %0" : : "m"(cw));
+    precision = text == "24" ? 24 : 53;
   }
+  const divsc3_check::x87_environment environment(
+      divsc3_model::rounding::nearest, precision);
   unwind_caller(operands[0], operands[1], operands[2], operands[3]);
   return 0;
 }
