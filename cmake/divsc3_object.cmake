@@ -32,13 +32,13 @@ endif()
 # divsc3_add_routine(<target> OUTPUT <object> COMPILER <c++> [SOURCE <file>]
 #                    [FREESTANDING]):
 # the custom target <target> builds the routine's object from src/<file>
-# (divsc3.cpp, the standard routine, by default) with the given compiler,
+# (i386/divsc3.cpp, the standard routine, by default) with the given compiler,
 # with the sign transfer done in line when FREESTANDING is given.  The
 # object's path is the target's DIVSC3_OBJECT_FILE property.
 function(divsc3_add_routine target)
   cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE" "" ${ARGN})
   if(NOT ARG_SOURCE)
-    set(ARG_SOURCE divsc3.cpp)
+    set(ARG_SOURCE i386/divsc3.cpp)
   endif()
   set(definitions "")
   if(ARG_FREESTANDING)
@@ -48,7 +48,7 @@ function(divsc3_add_routine target)
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
     COMMAND ${ARG_COMPILER} ${DIVSC3_COMPILE_OPTIONS} ${definitions}
-            -I${PROJECT_SOURCE_DIR}/include -MD -MF ${ARG_OUTPUT}.d
+            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src -MD -MF ${ARG_OUTPUT}.d
             -c ${source} -o ${ARG_OUTPUT}
     DEPFILE ${ARG_OUTPUT}.d
     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/divsc3.h

@@ -28,9 +28,9 @@ refused=(
 for compiler in "$@"; do
   command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
   for routine in divsc3 divsc3_correctly_rounded; do
-    source=$source_dir/src/$routine.cpp
+    source=$source_dir/src/i386/$routine.cpp
     if "$compiler" -m32 -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
-        -c "$source" -o "$work/plain.o" 2>"$work/plain.log"; then
+        -I"$source_dir/src" -c "$source" -o "$work/plain.o" 2>"$work/plain.log"; then
       pass "$compiler: builds $routine.cpp with -m32 -O2"
     else
       fail "$compiler: does not build $routine.cpp with -m32 -O2: $(cat "$work/plain.log")"
@@ -38,7 +38,7 @@ for compiler in "$@"; do
     for entry in "${refused[@]}"; do
       IFS='|' read -r flags message <<<"$entry"
       # shellcheck disable=SC2086 # $flags holds several flags
-      if "$compiler" $flags -std=gnu++20 -O2 -I"$source_dir/include" \
+      if "$compiler" $flags -std=gnu++20 -O2 -I"$source_dir/include" -I"$source_dir/src" \
           -c "$source" -o "$work/refused.o" 2>"$work/refused.log"; then
         fail "$compiler $flags: built $routine.cpp"
       elif grep -qF -- "$message" "$work/refused.log"; then
