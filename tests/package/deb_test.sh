@@ -33,7 +33,15 @@ apt-get install -y -q --no-install-recommends dpkg-dev debhelper lintian autopkg
   >>/root/apt.log 2>&1 || { cat /root/apt.log; exit 1; }
 apt-get build-dep -y -q ./ >>/root/apt.log 2>&1 || { cat /root/apt.log; exit 1; }
 rm -f /root/*.deb /root/*.changes /root/*.buildinfo
+# Without the build-time test first: it needs none of the test dependencies.
+DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -b -us -uc \
+  >/root/build-nocheck.log 2>&1 || { tail -100 /root/build-nocheck.log; exit 1; }
+grep -q "dh_auto_test" /root/build-nocheck.log && grep -q "tests passed" /root/build-nocheck.log &&
+  { echo "deb-test: nocheck ran the tests" >&2; exit 1; }
+rm -f /root/*.deb /root/*.changes /root/*.buildinfo
 dpkg-buildpackage -b -us -uc >/root/build.log 2>&1 || { tail -100 /root/build.log; exit 1; }
+grep -q "100% tests passed" /root/build.log ||
+  { echo "deb-test: the build-time test did not run" >&2; exit 1; }
 echo "deb-test: $(dpkg --print-architecture): built $(cd /root && ls *.deb)"
 lintian --fail-on error,warning --display-info /root/*.changes
 echo "deb-test: $(dpkg --print-architecture): lintian clean"
