@@ -43,7 +43,7 @@ CONFIGURE = mkdir -p $(BUILD) && \
     -S . -B $(BUILD) $(TOOLCHAIN) -DDIVSC3_FREESTANDING=$(FREESTANDING)
 SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 
-.PHONY: all test bench accuracy fuzz soak install clean
+.PHONY: all test bench accuracy fuzz soak install deb-test clean
 
 # $(call whole_number,VARIABLE): stops make with a clear message unless the
 # variable is a positive whole number written in digits.
@@ -121,6 +121,13 @@ soak:
 	  distributions=$$($$test --gtest_list_tests | grep -c '^  ') || exit 1; \
 	  DIVSC3_RANDOM_CASES=$$(( ($(N) + distributions - 1) / distributions )) \
 	  DIVSC3_THREADS=$(JOBS) DIVSC3_SEED=$(SEED) $$test || exit 1; done
+
+# The Debian package built, linted, installed and tested in fresh Debian 12
+# roots, i386 and amd64, as root (the roots are kept under DEB_ROOTS-ARCH).
+DEBIAN_CHROOT ?= ../shared/tools/debian-chroot
+DEB_ROOTS ?= /tmp/divsc3-deb
+deb-test:
+	tests/package/deb_test.sh $(DEBIAN_CHROOT) $(DEB_ROOTS)
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
