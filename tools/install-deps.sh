@@ -8,7 +8,8 @@
 #   test      the test suite: the routine built with g++ and with clang++,
 #             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
 #             i386, valgrind, binutils, pkg-config, for the proofs Gappa and
-#             Python 3 with SymPy, and gdb for the unwind checks
+#             Python 3 with SymPy, gdb for the unwind checks, and
+#             dpkg-buildflags (dpkg-dev) for CI's build under packager flags
 #   bench     the benchmarks (Google Benchmark for i386, valgrind, gdb)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
@@ -195,7 +196,7 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # The Debian default clang's run-time package holds libFuzzer for i386 on
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
-  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy)
+  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy dpkg-dev)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind gdb)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 
