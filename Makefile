@@ -118,7 +118,7 @@ soak:
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target random_test_gcc random_test_clang
 	for test in $(BUILD)/tests/random_test_gcc $(BUILD)/tests/random_test_clang; do \
-	  distributions=$$($$test --gtest_list_tests | grep -c '^  ') || exit 1; \
+	  distributions=$$($$test --gtest_list_tests --gtest_filter='Distributions/*' | grep -c '^  ') || exit 1; \
 	  DIVSC3_RANDOM_CASES=$$(( ($(N) + distributions - 1) / distributions )) \
 	  DIVSC3_THREADS=$(JOBS) DIVSC3_SEED=$(SEED) $$test || exit 1; done
 
