@@ -32,8 +32,8 @@ distributions=$("$1" --gtest_list_tests --gtest_filter='Distributions/*' | grep 
 }
 per_distribution=$(((n + distributions - 1) / distributions))
 
-# The estimate: a run of up to 20000 cases per distribution, timed.
-sample=$((per_distribution < 20000 ? per_distribution : 20000))
+# The estimate: a run of up to 100000 cases per distribution, timed.
+sample=$((per_distribution < 100000 ? per_distribution : 100000))
 start=$(date +%s.%N)
 DIVSC3_RANDOM_CASES=$sample DIVSC3_THREADS=$threads DIVSC3_SEED=$seed \
   "$1" --gtest_filter='Distributions/*' >/dev/null || {
