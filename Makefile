@@ -26,7 +26,9 @@ endif
 
 # install-deps.sh also installs the compilers chosen and their run-times.  It
 # removes no package unless REMOVE_CONFLICTS=yes is given.
-DEPS = CC='$(CC)' CXX='$(CXX)' REMOVE_CONFLICTS='$(REMOVE_CONFLICTS)' tools/install-deps.sh
+# apt's output goes to $(BUILD)/install-deps.log, shown only on failure.
+DEPS = @CC='$(CC)' CXX='$(CXX)' REMOVE_CONFLICTS='$(REMOVE_CONFLICTS)' \
+    DEPS_LOG='$(abspath $(BUILD))/install-deps.log' tools/install-deps.sh
 
 ifeq ($(shell uname -m),x86_64)
 TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
@@ -36,11 +38,19 @@ endif
 # CMake starts from a fresh cache, so that it reads the compilers and flags
 # again instead of keeping the first ones it saw.
 SETTINGS = $(CC)|$(CXX)|$(CFLAGS)|$(CXXFLAGS)|$(CPPFLAGS)|$(LDFLAGS)
-CONFIGURE = mkdir -p $(BUILD) && \
+# $(call configure,OPTIONS): configures the build folder with OPTIONS, afresh
+# when the settings changed, and echoes the cmake command it runs (without
+# the shell code that decides on --fresh); CMake's own output is dropped,
+# its errors are not.  The toolchain file, given again to a configured
+# folder, is not "used" again: no warning for that.
+configure = @fresh=$$([ "$$(cat $(BUILD)/.settings 2>/dev/null)" = '$(SETTINGS)' ] || \
+      echo '--fresh '); \
+    echo "cmake $${fresh}-S . -B $(BUILD) $(strip $(TOOLCHAIN) -DDIVSC3_FREESTANDING=$(FREESTANDING) $(1))"; \
+    mkdir -p $(BUILD) && \
     CC='$(CC)' CXX='$(CXX)' CFLAGS='$(strip $(CPPFLAGS) $(CFLAGS))' \
     CXXFLAGS='$(strip $(CPPFLAGS) $(CXXFLAGS))' LDFLAGS='$(LDFLAGS)' \
-    cmake $$([ "$$(cat $(BUILD)/.settings 2>/dev/null)" = '$(SETTINGS)' ] || echo --fresh) \
-    -S . -B $(BUILD) $(TOOLCHAIN) -DDIVSC3_FREESTANDING=$(FREESTANDING)
+    cmake $$fresh --no-warn-unused-cli -S . -B $(BUILD) $(TOOLCHAIN) \
+      -DDIVSC3_FREESTANDING=$(FREESTANDING) $(1) >/dev/null
 SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 
 .PHONY: all test bench accuracy fuzz soak install deb-test clean
@@ -53,14 +63,15 @@ whole_number = @case '$($(1))' in ''|0|*[!0-9]*) \
 
 all:
 	$(DEPS) build tools
-	$(CONFIGURE) -DDIVSC3_TOOLS=ON >/dev/null
+	$(call configure,-DDIVSC3_TOOLS=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 divsc3_correctly_rounded_o divsc3_correctly_rounded cdiv
 	$(BUILD)/cdiv 1 2 3 4
+	$(BUILD)/cdiv --correctly-rounded 1 2 3 4
 
 test:
 	$(DEPS) build test
-	$(CONFIGURE) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null
+	$(call configure,-DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
@@ -68,16 +79,24 @@ test:
 # Latency and throughput against the floor and the alternatives, and of the
 # correctly rounded object against __divsc3, the ratios from the same run;
 # then the instruction count of the ordinary path, and how often the
-# correctly rounded object takes its slow path (counted under gdb).
+# correctly rounded object takes its slow path (counted under gdb).  The
+# console gets progress and the summary; Google Benchmark's whole output,
+# every repetition, goes to $(BUILD)/bench.json.
+BENCH_JSON = $(BUILD)/bench.json
 bench:
 	$(DEPS) build bench
-	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
+	$(call configure,-DDIVSC3_BENCH=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
 	    slow_path_calls
+	@echo "== Latency and throughput: 30 repetitions of each benchmark, interleaved (about two minutes)"
 	$(BUILD)/divsc3_bench --benchmark_repetitions=30 \
-	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05
+	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
+	    --benchmark_out=$(BENCH_JSON) --benchmark_out_format=json
+	@echo "Google Benchmark's whole output: $(BENCH_JSON)"
+	@echo "== Instructions of the ordinary path, counted by callgrind"
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
+	@echo "== Calls of the correctly rounded object's slow path, counted under gdb"
 	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
@@ -85,7 +104,7 @@ bench:
 # that the committed report can be reproduced.
 accuracy:
 	$(DEPS) build tools accuracy
-	$(CONFIGURE) -DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON >/dev/null
+	$(call configure,-DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv worst_cases
 	$(BUILD)/accuracy/accuracy $(CASES) 20261222 docs/accuracy.md $(BUILD)/accuracy.dat \
@@ -98,7 +117,7 @@ accuracy:
 fuzz:
 	$(call whole_number,SECONDS)
 	$(DEPS) build test
-	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
+	$(call configure,-DDIVSC3_TESTS=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target fuzzer
 	mkdir -p $(BUILD)/fuzz-corpus
@@ -107,20 +126,19 @@ fuzz:
 
 # N random cases against the model for each compiler's build of the
 # routine, shared evenly by the random suite's distributions (N rounded up to
-# a multiple of their number, which is read from the suite), on every core,
-# from SEED (by default the time, printed).  The suite prints each
-# distribution's count.
+# a multiple of their number), on every core, from SEED (by default the time,
+# printed), with an estimate of the duration first (tests/soak.sh).  Each
+# compiler's block is labelled, and the suite prints each distribution's
+# count.
 soak:
 	$(call whole_number,N)
 	$(call whole_number,SEED)
 	$(DEPS) build test
-	$(CONFIGURE) -DDIVSC3_TESTS=ON >/dev/null
+	$(call configure,-DDIVSC3_TESTS=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target random_test_gcc random_test_clang
-	for test in $(BUILD)/tests/random_test_gcc $(BUILD)/tests/random_test_clang; do \
-	  distributions=$$($$test --gtest_list_tests | grep -c '^  ') || exit 1; \
-	  DIVSC3_RANDOM_CASES=$$(( ($(N) + distributions - 1) / distributions )) \
-	  DIVSC3_THREADS=$(JOBS) DIVSC3_SEED=$(SEED) $$test || exit 1; done
+	tests/soak.sh $(N) $(SEED) $(JOBS) $(BUILD)/tests/random_test_gcc \
+	    $(BUILD)/tests/random_test_clang
 
 # The Debian package built, linted, installed and tested in fresh Debian 12
 # roots, i386 and amd64, as root (the roots are kept under DEB_ROOTS-ARCH).

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include "processor.h"
 #include "x87_environment.h"
 
 using complex_float = __complex__ float;
@@ -221,33 +223,46 @@ operand_set recovery_set(const char *name, float a, float b, float c, float d) {
 // Each benchmark's name, kind/set/routine, and its floor's.
 using floors = std::map<std::string, std::string>;
 
-// Collects every repetition's time per call, and prints the ratios after the
-// console output, which shows the aggregates alone.  The ratios take each
+// The console's reporter: Google Benchmark's context (the machine, the
+// library's build) first, then a progress line while the repetitions run,
+// and at the end the processor, the ratios and the targets.  Each run's full
+// figures go to the file that --benchmark_out names, as Google Benchmark
+// writes it.
+//
+// It collects every repetition's time per call.  The ratios take each
 // benchmark's lower quartile: on a shared machine other work only ever adds
 // time, and it comes and goes over seconds, so many short repetitions,
 // interleaved at random, and their faster quarter give figures that hold
 // from run to run where the median swings with the neighbours' load.
-class ratio_reporter : public benchmark::ConsoleReporter {
+class ratio_reporter : public benchmark::BenchmarkReporter {
 public:
-  explicit ratio_reporter(floors floor_of) : floor_of_(std::move(floor_of)) {}
+  ratio_reporter(floors floor_of, std::size_t benchmarks)
+      : floor_of_(std::move(floor_of)), benchmarks_(benchmarks),
+        terminal_(isatty(STDERR_FILENO)) {}
+
+  bool ReportContext(const Context &context) override {
+    PrintBasicContext(&GetOutputStream(), context);
+    GetOutputStream() << std::flush;
+    return true;
+  }
 
   void ReportRuns(const std::vector<Run> &runs) override {
-    std::vector<Run> shown;
     for (const Run &run : runs) {
-      // A benchmark run once has no aggregates: its one run is shown.
-      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
-        shown.push_back(run);
       if (run.run_type == Run::RT_Aggregate) continue;
+      ++runs_done_;
+      runs_expected_ =
+          benchmarks_ *
+          static_cast<std::size_t>(std::max<std::int64_t>(1, run.repetitions));
       const auto items = run.counters.find("items_per_second");
       if (items != run.counters.end())
         samples_[run.run_name.function_name].push_back(1e9 /
                                                        items->second.value);
     }
-    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    show_progress();
   }
 
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    if (terminal_ && runs_done_ > 0) std::fputc('\n', stderr);
     for (auto &[name, times] : samples_) {
       std::sort(times.begin(), times.end());
       nanoseconds_per_call_[name] = times[(times.size() - 1) / 4];
@@ -255,6 +270,7 @@ public:
   }
 
   void print_ratios() const {
+    std::printf("\nprocessor: %s\n", divsc3_bench::processor().c_str());
     std::printf("\nRatios to the floor on the same operands (lower quartile "
                 "of the time per call; recovery sets against one_formula)\n");
     for (const auto &[name, ns] : nanoseconds_per_call_)
@@ -291,6 +307,21 @@ public:
   }
 
 private:
+  // On a terminal one line, rewritten after every run; elsewhere (a log, a
+  // pipe) a line at every tenth of the runs.
+  void show_progress() {
+    if (runs_expected_ == 0) return;
+    const std::size_t tenth = runs_done_ * 10 / runs_expected_;
+    if (terminal_)
+      std::fprintf(stderr, "\rmeasuring: %zu of %zu runs", runs_done_,
+                   runs_expected_);
+    else if (tenth > tenths_shown_)
+      std::fprintf(stderr, "measuring: %zu of %zu runs\n", runs_done_,
+                   runs_expected_);
+    tenths_shown_ = tenth;
+    std::fflush(stderr);
+  }
+
   const double *find(const std::string &name) const {
     const auto it = nanoseconds_per_call_.find(name);
     return it == nanoseconds_per_call_.end() ? nullptr : &it->second;
@@ -310,6 +341,9 @@ private:
   }
 
   floors floor_of_;
+  std::size_t benchmarks_, runs_done_ = 0, runs_expected_ = 0,
+                           tenths_shown_ = 0;
+  bool terminal_;
   std::map<std::string, std::vector<double>> samples_;
   std::map<std::string, double> nanoseconds_per_call_;
 };
@@ -365,7 +399,8 @@ int main(int argc, char **argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  ratio_reporter reporter(std::move(floor_of));
+  const std::size_t benchmarks = floor_of.size();
+  ratio_reporter reporter(std::move(floor_of), benchmarks);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios();
   benchmark::Shutdown();

@@ -16,9 +16,19 @@ struct operands {
   float a, b, c, d;
 };
 
+// The engine of stream STREAM (a thread, say) of a run from SEED. std::seed_seq
+// mixes the pair, so that runs whose seeds differ by less than the number of
+// streams share none of them, as with SEED + STREAM they would.
+inline std::mt19937 stream_engine(std::uint32_t seed, std::uint32_t stream) {
+  std::seed_seq mixed{seed, stream};
+  return std::mt19937(mixed);
+}
+
 class operand_generator {
 public:
   explicit operand_generator(std::uint32_t seed) : random_(seed) {}
+  operand_generator(std::uint32_t seed, std::uint32_t stream)
+      : random_(stream_engine(seed, stream)) {}
 
   // Any bit pattern: NaNs, infinities and zeros included.
   operands raw_bits() { return {any(), any(), any(), any()}; }

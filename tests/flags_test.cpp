@@ -17,16 +17,8 @@
 
 #include "against_model.h"
 #include "support/linked_here.h"
+#include "support/on_bits.h"
 #include "x87_environment.h"
-
-// The routine called with its operands and result as bits, which is how the
-// i386 convention passes them anyway: four 4-byte stack slots, the result in
-// EDX:EAX.  A float argument could travel through an x87 register in the
-// caller, where loading a signalling NaN quiets it and raises the invalid
-// flag before the routine runs; bits travel through integer registers.
-extern "C" std::uint64_t divsc3_on_bits(std::uint32_t a, std::uint32_t b,
-                                        std::uint32_t c,
-                                        std::uint32_t d) __asm__("__divsc3");
 
 namespace divsc3_check {
 namespace {
@@ -182,7 +174,7 @@ protected:
                                   std::uint16_t expected) {
   set_x87_raised_flags(before);
   const std::uint32_t sse = mxcsr();
-  volatile std::uint64_t q = divsc3_on_bits(f.a, f.b, f.c, f.d);
+  volatile std::uint64_t q = on_bits(&__divsc3)(f.a, f.b, f.c, f.d);
   (void)q;
   const std::uint16_t after = x87_raised_flags();
   const std::uint32_t sse_after = mxcsr();
@@ -235,9 +227,8 @@ TEST(FlagsByRoundingMode, TheModeDecidesWhetherALaterStepIsExact) {
 }
 
 TEST(Linkage, TheRoutineIsThisProjectsObject) {
-  EXPECT_TRUE(
-      in_this_executable(reinterpret_cast<const void *>(&divsc3_on_bits),
-                         reinterpret_cast<const void *>(&flag_names)));
+  EXPECT_TRUE(in_this_executable(reinterpret_cast<const void *>(&__divsc3),
+                                 reinterpret_cast<const void *>(&flag_names)));
 }
 
 } // namespace

@@ -85,17 +85,18 @@ class Symmetry : public ::testing::TestWithParam<int> {};
 
 TEST_P(Symmetry, HoldsExactly) {
   const symmetry &s = symmetries[GetParam()];
-  const std::uint32_t seed_used = seed + static_cast<std::uint32_t>(GetParam());
-  operand_generator generate(seed_used);
+  const auto stream = static_cast<std::uint32_t>(GetParam());
+  operand_generator generate(seed, stream);
   for (long i = 0; i < cases; ++i) {
     const operands o = draw(generate, i);
     const complex_float expected = s.quotient_of(__divsc3(o.a, o.b, o.c, o.d));
     const operands t = s.operands_of(o);
     ASSERT_TRUE(same(o, s.name, __real__ expected, __imag__ expected,
                      __divsc3(t.a, t.b, t.c, t.d)))
-        << " (seed " << seed_used << ")";
+        << " (seed " << seed << ", stream " << stream << ")";
   }
-  std::cout << s.name << ": seed " << seed_used << ", " << cases << " cases\n";
+  std::cout << s.name << ": seed " << seed << ", stream " << stream << ", "
+            << cases << " cases\n";
 }
 
 TEST_P(Symmetry, HoldsExactlyOverTheLattice) {
@@ -121,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Scaling by 2^k is exact wherever the dividend and every part of both
 // quotients stay normal (or zero): then rounding commutes with the scaling.
 TEST(Metamorphic, ScalingTheDividendScalesTheQuotient) {
-  operand_generator generate(seed + 3);
-  std::mt19937 random(seed + 3);
+  // Streams of their own: the operands' and the exponents' engines apart.
+  operand_generator generate(seed, 3);
+  std::mt19937 random = stream_engine(seed, 4);
   long compared = 0;
   const auto normal_or_zero = [](float v) {
     return v == 0 || std::fpclassify(v) == FP_NORMAL;
@@ -146,10 +148,10 @@ TEST(Metamorphic, ScalingTheDividendScalesTheQuotient) {
     ASSERT_TRUE(same(o, "f(2^k a, 2^k b, c, d) = 2^k f(a, b, c, d)",
                      std::ldexp(__real__ q, k), std::ldexp(__imag__ q, k),
                      scaled))
-        << " with k = " << k << " (seed " << seed + 3 << ")";
+        << " with k = " << k << " (seed " << seed << ", streams 3 and 4)";
   }
-  std::cout << "scaling: seed " << seed + 3 << ", " << compared << " of "
-            << cases << " cases in range\n";
+  std::cout << "scaling: seed " << seed << ", streams 3 and 4, " << compared
+            << " of " << cases << " cases in range\n";
   EXPECT_GT(compared, cases / 4);
 }
 

@@ -5,11 +5,13 @@
 // DIVSC3_SEED the seed (default fixed, so that a run can be repeated) and
 // DIVSC3_THREADS the threads that share the cases (default 1).
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +37,7 @@ TEST_P(Random, MatchesTheModelInEveryEnvironment) {
   std::mutex report;
 
   const auto work = [&](long thread) {
-    operand_generator generate(seed + static_cast<std::uint32_t>(thread));
+    operand_generator generate(seed, static_cast<std::uint32_t>(thread));
     against_model differential;
     for (long i = thread; i < cases; i += threads) {
       const operands o = (generate.*dist.draw)();
@@ -60,6 +62,27 @@ TEST_P(Random, MatchesTheModelInEveryEnvironment) {
             << " cases on " << threads << " thread(s), " << mismatches
             << " mismatches\n";
   EXPECT_EQ(0, mismatches.load());
+}
+
+// Each thread draws from (seed, thread) mixed: two runs whose seeds differ by
+// one share no thread's stream, where seed + thread would give thread t + 1
+// of one run the operands of thread t of the other.
+TEST(RandomStreams, RunsFromNeighbouringSeedsShareNoStream) {
+  constexpr std::uint32_t threads = 64;
+  for (const std::uint32_t seed : {0u, 20261222u, 0xfffffffeu}) {
+    std::set<std::array<std::uint32_t, 8>> starts;
+    for (const std::uint32_t run_seed : {seed, seed + 1})
+      for (std::uint32_t thread = 0; thread < threads; ++thread) {
+        operand_generator generate(run_seed, thread);
+        const operands first = generate.raw_bits(),
+                       second = generate.raw_bits();
+        starts.insert({bits(first.a), bits(first.b), bits(first.c),
+                       bits(first.d), bits(second.a), bits(second.b),
+                       bits(second.c), bits(second.d)});
+      }
+    EXPECT_EQ(2 * threads, starts.size())
+        << "seeds " << seed << " and " << seed + 1;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Distributions, Random,

@@ -60,7 +60,8 @@ Options, before, between or after the operands ('--' ends them):
                     downward, upward or toward-zero
   --precision BITS  divide under x87 precision control BITS: 64 (the
                     default), 53 or 24
-  --help            print this and exit
+  -h, --help        print this and exit
+  --version         print the version of divsc3 that cdiv belongs to and exit
 --rounding and --precision set the caller's floating-point environment for
 the division, --explain and --bound included; outside the defaults, cdiv
 prints the environment on the line after the quotient.
@@ -71,7 +72,9 @@ and decimal), whether the NaN path was taken (it is when x is NaN), whether
 the recovery step ran there (only when y is NaN too) and which case, and the
 reason in a line.  These come from a software model of the standard
 routine (MPFR, in the same environment); cdiv checks that the model's
-quotient equals the standard routine's and says so.  Last it says whether
+quotient equals the standard routine's and says so: bit for bit, or equal
+with NaN parts compared as NaNs (a NaN's sign and payload are not
+specified), then showing the routine's bits too.  Last it says whether
 the other routine (the correctly rounded one, or with --correctly-rounded
 the standard one) gives the same result, and where it does not, shows both
 results' bits.
@@ -107,7 +110,8 @@ Each operand is one of
   a NaN               nan, -nan (quiet, with that sign bit)
   raw binary32 bits   bits:0x7fa00000 (1 to 8 hex digits; any pattern,
                       signalling NaNs and NaN payloads included)
-An operand that starts with a single '-' is a number, never an option.
+An operand that starts with a single '-' is a number, never an option
+('-h' alone is the one short option).
 
 A decimal or hex float that binary32 cannot hold exactly is rounded to
 nearest, and a note on standard error says so.  One whose magnitude rounds
@@ -275,12 +279,20 @@ bool explain(const float parts[4], float x, float y, const environment &env) {
     }
   }
   std::printf("  reason: %s\n", recovery_reason(r.recovery, x, y));
+  // A NaN part's sign and payload are not specified, so NaN parts are
+  // compared as NaNs; where their bits differ, both sets are printed.
   const bool same = same_binary32(r.x, bits(x)) && same_binary32(r.y, bits(y));
-  std::printf("  model's quotient: %s (bits 0x%08x, 0x%08x): %s\n",
+  const bool identical = r.x == bits(x) && r.y == bits(y);
+  std::printf("  model's quotient: %s (bits 0x%08x, 0x%08x): ",
               complex_text(from_bits(r.x), from_bits(r.y)).c_str(),
-              static_cast<unsigned>(r.x), static_cast<unsigned>(r.y),
-              same ? "equals the standard routine's result"
-                   : "DIFFERS from the standard routine's result");
+              static_cast<unsigned>(r.x), static_cast<unsigned>(r.y));
+  if (identical)
+    std::printf("equals the standard routine's result, bit for bit\n");
+  else
+    std::printf("%s the standard routine's result (bits 0x%08x, 0x%08x)%s\n",
+                same ? "equal to" : "DIFFERS from",
+                static_cast<unsigned>(bits(x)), static_cast<unsigned>(bits(y)),
+                same ? ", NaN parts compared as NaN" : "");
   return same;
 }
 
@@ -412,10 +424,10 @@ struct command_line {
 };
 
 // Reads the options with getopt_long, anywhere on the line, and the operands
-// in order; returns 0, or the exit status after a message.  cdiv has no
-// short options, so an argument that starts with a single '-' is a negative
-// operand: getopt_long sees a placeholder in its place, and the operand is
-// taken from argv at the index that getopt_long reports.
+// in order; returns 0, or the exit status after a message.  Beside '-h',
+// which getopt_long sees as --help, an argument that starts with a single
+// '-' is a negative operand: getopt_long sees a placeholder in its place, and
+// the operand is taken from argv at the index that getopt_long reports.
 int read_command_line(int argc, char **argv, command_line &line) {
   enum {
     correctly_rounded_option = 1000,
@@ -423,7 +435,8 @@ int read_command_line(int argc, char **argv, command_line &line) {
     bound_option,
     rounding_option,
     precision_option,
-    help_option
+    help_option,
+    version_option
   };
   static const option options[] = {
       {"correctly-rounded", no_argument, nullptr, correctly_rounded_option},
@@ -432,11 +445,14 @@ int read_command_line(int argc, char **argv, command_line &line) {
       {"rounding", required_argument, nullptr, rounding_option},
       {"precision", required_argument, nullptr, precision_option},
       {"help", no_argument, nullptr, help_option},
+      {"version", no_argument, nullptr, version_option},
       {nullptr, 0, nullptr, 0}};
-  static char placeholder[] = "operand";
+  static char placeholder[] = "operand", help[] = "--help";
   std::vector<char *> args(argv, argv + argc);
   for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-' && argv[i][1] != '-' && argv[i][1] != '\0')
+    if (!std::strcmp(argv[i], "-h")) // the one short option, never a number
+      args[i] = help;
+    else if (argv[i][0] == '-' && argv[i][1] != '-' && argv[i][1] != '\0')
       args[i] = placeholder;
   args.push_back(nullptr);
   // The value of the option just read, from argv if it was a placeholder.
@@ -484,6 +500,9 @@ int read_command_line(int argc, char **argv, command_line &line) {
     }
     case help_option:
       std::fputs(usage, stdout);
+      std::exit(0);
+    case version_option:
+      std::printf("cdiv (divsc3) %s\n", DIVSC3_VERSION);
       std::exit(0);
     case ':':
       std::fprintf(stderr, "cdiv: option '%s' needs a value\n%s",

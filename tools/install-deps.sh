@@ -8,14 +8,17 @@
 #   test      the test suite: the routine built with g++ and with clang++,
 #             GoogleTest, MPFR and GMP for i386, the libFuzzer run-time for
 #             i386, valgrind, binutils, pkg-config, for the proofs Gappa and
-#             Python 3 with SymPy, and gdb for the unwind checks
+#             Python 3 with SymPy, gdb for the unwind checks, and
+#             dpkg-buildflags (dpkg-dev) for CI's build under packager flags
 #   bench     the benchmarks (Google Benchmark for i386, valgrind, gdb)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
 # A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
 # i686-linux-gnu-g++, ...) is added to what the groups need.
 #
 # When everything is there it prints nothing and exits 0.  Otherwise, run as
-# root it installs only what is missing and says what; run as another user it
+# root it installs only what is missing and says what, with apt's output in
+# the file DEPS_LOG names (a temporary file if unset), shown only if apt
+# fails; run as another user it
 # prints the one command that installs it and exits 1.  It never removes a
 # package unless told to: when installing would remove one (Debian's i686
 # cross compiler and g++-multilib exclude each other), it changes nothing,
@@ -195,7 +198,7 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # The Debian default clang's run-time package holds libFuzzer for i386 on
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
-  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy)
+  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy dpkg-dev)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind gdb)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 
@@ -215,9 +218,37 @@ fi
 root=false
 [[ $(id -u) -eq 0 ]] && root=true
 export DEBIAN_FRONTEND=noninteractive
+
+# apt's own output goes to a log, DEPS_LOG (the Makefile names one in the
+# build folder), shown only when apt fails; install-deps says what it does
+# in a line of its own.
+log=${DEPS_LOG:-}
+if $root; then
+  if [[ -z $log ]]; then
+    log=$(mktemp --tmpdir divsc3-install-deps.XXXXXX.log)
+  else
+    mkdir -p "$(dirname "$log")"
+    : >"$log"
+  fi
+fi
+# apt_logged ARGS...: apt-get ARGS with its output in the log; on failure
+# the log's end and where the whole of it is.
+apt_logged() {
+  echo "+ apt-get $*" >>"$log"
+  if ! apt-get "$@" >>"$log" 2>&1; then
+    echo "install-deps: apt-get $1 failed; the end of its output:" >&2
+    tail -n 40 "$log" | sed 's/^/  /' >&2
+    echo "install-deps: the whole output is in $log" >&2
+    exit 1
+  fi
+}
+
 # Fresh package lists, so that the simulation below sees what apt would do;
 # this changes no installed package.
-$root && apt-get update -q >/dev/null
+if $root; then
+  echo "install-deps: reading the package lists (apt's output: $log)"
+  apt_logged update -q
+fi
 
 # What apt would remove to install the missing packages, from a simulation
 # that needs no root and changes nothing.  Before the i386 architecture is
@@ -276,9 +307,10 @@ fi
 if $add_i386; then
   echo "install-deps: enabling the i386 architecture in dpkg"
   dpkg --add-architecture i386
-  apt-get update -q
+  apt_logged update -q
 fi
 echo "install-deps: installing ${missing[*]}"
 [[ ${#removals[@]} -gt 0 ]] &&
   echo "install-deps: and removing ${removals[*]}, as REMOVE_CONFLICTS=yes allows"
-apt-get install -y -q --no-install-recommends "${no_remove[@]}" "${missing[@]}"
+apt_logged install -y -q --no-install-recommends "${no_remove[@]}" "${missing[@]}"
+echo "install-deps: installed (apt's output: $log)"

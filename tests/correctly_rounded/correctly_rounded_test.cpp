@@ -28,6 +28,7 @@
 #include "operand_generators.h"
 #include "support/lattice.h"
 #include "support/linked_here.h"
+#include "support/on_bits.h"
 #include "support/settings.h"
 #include "worst_cases_file.h"
 #include "x87_environment.h"
@@ -36,16 +37,6 @@
 // object's slow path, made global for the tests.
 extern "C" __complex__ float divsc3_standard(float, float, float, float);
 extern "C" __complex__ float divsc3_slow_path(float, float, float, float);
-
-// The same entries with operands and result as bits, as the i386 convention
-// passes them anyway: a float that travels through an x87 register in the
-// caller raises the denormal flag there if it is subnormal.
-extern "C" std::uint64_t
-    correctly_rounded_on_bits(std::uint32_t, std::uint32_t, std::uint32_t,
-                              std::uint32_t) __asm__("__divsc3");
-extern "C" std::uint64_t
-    standard_on_bits(std::uint32_t, std::uint32_t, std::uint32_t,
-                     std::uint32_t) __asm__("divsc3_standard");
 
 namespace divsc3_check {
 namespace {
@@ -311,9 +302,6 @@ TEST(CorrectlyRoundedZeros, TakeTheSignOfTheNumeratorsSum) {
 constexpr std::uint16_t invalid = 0x01, denormal = 0x02, divide_by_zero = 0x04,
                         overflow = 0x08, underflow = 0x10, inexact = 0x20;
 
-using routine_on_bits = std::uint64_t (*)(std::uint32_t, std::uint32_t,
-                                          std::uint32_t, std::uint32_t);
-
 std::uint16_t flags_raised(routine_on_bits divide, const std::uint32_t o[4]) {
   set_x87_raised_flags(0);
   volatile std::uint64_t q = divide(o[0], o[1], o[2], o[3]);
@@ -343,8 +331,9 @@ TEST(CorrectlyRoundedFlags, ByClassOnTheLattice) {
     for (const int precision : all_precisions)
       for (const rounding mode : all_rounding_modes) {
         const x87_environment environment(mode, precision);
-        const std::uint16_t ours = flags_raised(&correctly_rounded_on_bits, o);
-        const std::uint16_t standard = flags_raised(&standard_on_bits, o);
+        const std::uint16_t ours = flags_raised(on_bits(&__divsc3), o);
+        const std::uint16_t standard =
+            flags_raised(on_bits(&divsc3_standard), o);
         const bool right = ordinary ? (ours & (invalid | divide_by_zero)) == 0
                                     : (ours & standard) == standard &&
                                           (ours & ~standard & ~extra) == 0;
@@ -381,13 +370,12 @@ TEST(CorrectlyRoundedFlags, WhatTheFastPathRaises) {
   for (const row &r : rows) {
     const std::uint32_t o[4] = {bits(r.a), bits(r.b), bits(r.c), bits(r.d)};
     const x87_environment environment(rounding::nearest, 64);
-    EXPECT_EQ(r.flags, flags_raised(&correctly_rounded_on_bits, o))
-        << operands_text(o);
+    EXPECT_EQ(r.flags, flags_raised(on_bits(&__divsc3), o)) << operands_text(o);
     // Under a precision control of 24 or 53 bits the test's factors are
     // rounded before 64 bits are set: inexact as well.
     for (const int precision : {53, 24}) {
       const x87_environment reduced(rounding::nearest, precision);
-      EXPECT_EQ(r.flags | inexact, flags_raised(&correctly_rounded_on_bits, o))
+      EXPECT_EQ(r.flags | inexact, flags_raised(on_bits(&__divsc3), o))
           << operands_text(o) << ", precision " << precision;
     }
   }

@@ -36,7 +36,9 @@ if [[ -n $calls_in_code ]]; then
   echo "$calls_in_code"
   status=1
 else
-  echo "ok: the code of __divsc3 ($(grep -c . <<<"$code") instructions) holds no call"
+  echo "ok: the code of __divsc3 holds no call: $(grep -c . <<<"$code") instructions in the" \
+    "object, the whole function with its jump to the NaN path (an ordinary call" \
+    "executes fewer of them, counted below)"
 fi
 
 calls=10000
@@ -59,7 +61,8 @@ for formula in A B; do
   callees=$(awk '/\* .*__divsc3 /{ inside = 1; next } inside && /^ *[0-9,]+ .*> / { print; next } { inside = 0 }' <<<"$tree")
   per_call=$(awk -v t="$total" -v n="$calls" 'BEGIN { printf "%.1f", t / n }')
 
-  echo "formula $formula: instructions inside __divsc3: $total over $calls calls, $per_call per call"
+  echo "formula $formula: $per_call instructions executed per ordinary call of __divsc3," \
+    "callees included ($total over $calls calls)"
   if [[ -z $callees ]]; then
     echo "formula $formula: calls made by __divsc3: none"
   else

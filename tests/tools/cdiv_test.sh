@@ -59,6 +59,19 @@ expect 2 "" "cdiv: operand D '1e-50': out of range: too small for binary32, it r
 expect 2 "" "cdiv: operand A 'bits:0x123456789': raw bits must be written bits:0x followed by 1 to 8 hex digits" -- bits:0x123456789 0 1 1
 expect 2 "" "cdiv: operand D 'bits:0xzz': raw bits must be written .*" -- 1 2 3 bits:0xzz
 expect 0 "usage: cdiv \[OPTION\]\.\.\. A B C D.*--explain.*bits:0x7fa00000.*Exit status.*" "" -- --help
+# -h is --help, wherever it stands; after '--' it is an operand.
+help=$("$cdiv" --help)
+for args in "-h" "1 2 -h 3"; do
+  # shellcheck disable=SC2086 # the arguments split on purpose
+  if out=$("$cdiv" $args 2>&1) && [[ $out == "$help" ]]; then
+    pass "cdiv $args prints the usage on standard output and exits 0"
+  else
+    fail "cdiv $args gave status $?, output:"
+    echo "$out"
+  fi
+done
+expect 2 "" "cdiv: operand D '-h': not a number" -- 1 2 3 -- -h
+expect 0 "cdiv \(divsc3\) [0-9]+\.[0-9]+\.[0-9]+" "" -- --version
 
 # Options: getopt_long's, anywhere on the line; an unknown one is named as an
 # option, and '--' ends them.
@@ -76,12 +89,18 @@ expect 0 ".*bits 0x3ee147ae.*bits 0x3da3d70a\)" "" -- 1 2 3 4 --rounding=nearest
 expect 0 ".*bits 0x3ee147af.*bits 0x3da3d70b\)${nl}environment: rounding upward, 24-bit precision control" "" -- 1 2 3 4 --precision=24 --rounding upward
 
 # --explain: the path from the model, checked against the routine.
-expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals the standard routine's result${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 2 3 4
-expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals the standard routine's result${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 1 -0 0
-expect 0 ".*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals the standard routine's result${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 -2 inf -inf
+expect 0 "\(1 \+ 2i\) / \(3 \+ 4i\) = 0\.44 \+ 0\.08i${nl}.*${nl}  formula A, since \|c\| < \|d\|: divide through by d${nl}  ratio       = c / d +  = 0xcp-4 \(0\.75\)${nl}  denominator = c \* ratio \+ d +  = 0x6\.4p\+0 \(6\.25\)${nl}.*  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: an ordinary quotient: each part is rounded once to binary32${nl}  model's quotient: 0\.44 \+ 0\.08i \(bits 0x3ee147ae, 0x3da3d70a\): equals the standard routine's result, bit for bit${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 2 3 4
+expect 0 ".*  formula B, since \|c\| = \|d\|: a tie divides through by c${nl}.*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 1 \(zero divisor\)${nl}  x becomes -inf \(-inf\)${nl}  y becomes -inf \(-inf\)${nl}  reason: divisor is zero: the quotient is infinite, with the sign of c${nl}.*equals the standard routine's result, bit for bit${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 1 -0 0
+expect 0 ".*  NaN path: taken, since x is NaN; recovery run, since y is NaN too: case 3 \(infinite divisor\)${nl}.*  reason: divisor is infinite and dividend finite: .*equals the standard routine's result, bit for bit${nl}${nl}the correctly rounded routine gives the same result" "" -- --explain 1 -2 inf -inf
 # x is NaN, so the routine takes its NaN path, but y is not, so the
 # recovery does not run.
 expect 0 ".*  NaN path: taken, since x is NaN; recovery not run, since y is not NaN${nl}  reason: only one part is NaN: the quotient is delivered as computed${nl}.*" "" -- --explain inf 0 0 1
+# Where a NaN part's bits differ between model and routine, both are shown
+# and the comparison says that NaN parts are compared as NaN: the routine's
+# x here is 0xffc00000, the model's 0x7fc00000; a signalling NaN operand
+# comes out of the routine quieted as 0x7fe00000.
+expect 0 ".*real part: -nan \(bits 0xffc00000\)${nl}.*  model's quotient: nan - inf\*i \(bits 0x7fc00000, 0xff800000\): equal to the standard routine's result \(bits 0xffc00000, 0xff800000\), NaN parts compared as NaN${nl}.*" "" -- --explain inf 0 0 1
+expect 0 ".*  model's quotient: nan \+ nan\*i \(bits 0x7fc00000, 0x7fc00000\): equal to the standard routine's result \(bits 0x7fe00000, 0x7fe00000\), NaN parts compared as NaN${nl}.*" "" -- --explain bits:0x7fa00000 0 1 0
 # y alone NaN: the ordinary path delivers it.
 expect 0 ".*  y           = .* = nan \(nan\)${nl}  NaN path: not taken, since x is not NaN; no recovery${nl}  reason: only one part is NaN: .*" "" -- --explain inf 0 1 0
 expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -- --explain 1 2 3
@@ -90,13 +109,13 @@ expect 2 "" "cdiv: expected 4 operands A B C D, got 3${nl}Try 'cdiv --help'\." -
 # once, where the standard one's cancelling real part is 2.7e-20 off; --explain
 # shows the other routine's result where it differs.
 expect 0 "\(10366955 - 8312022i\) / \(8312022 \+ 10366955i\) = 0 - 1i${nl}real part: 0 \(bits 0x00000000\)${nl}imag part: -1 \(bits 0xbf800000\)" "" -- --correctly-rounded 10366955 -8312022 8312022 10366955
-expect 0 ".* = -2\.6700571e-20 - 1i${nl}.*equals the standard routine's result${nl}${nl}the correctly rounded routine gives 0 - 1i, different in the real part${nl}  standard:          real 0x9efc2e05, imag 0xbf800000${nl}  correctly rounded: real 0x00000000, imag 0xbf800000" "" -- --explain 10366955 -8312022 8312022 10366955
-expect 0 ".* = 0 - 1i${nl}.*equals the standard routine's result${nl}${nl}the standard routine gives -2\.6700571e-20 - 1i, different in the real part${nl}.*" "" -- 10366955 -8312022 8312022 10366955 --explain --correctly-rounded
+expect 0 ".* = -2\.6700571e-20 - 1i${nl}.*equals the standard routine's result, bit for bit${nl}${nl}the correctly rounded routine gives 0 - 1i, different in the real part${nl}  standard:          real 0x9efc2e05, imag 0xbf800000${nl}  correctly rounded: real 0x00000000, imag 0xbf800000" "" -- --explain 10366955 -8312022 8312022 10366955
+expect 0 ".* = 0 - 1i${nl}.*equals the standard routine's result, bit for bit${nl}${nl}the standard routine gives -2\.6700571e-20 - 1i, different in the real part${nl}.*" "" -- 10366955 -8312022 8312022 10366955 --explain --correctly-rounded
 expect 2 "" "cdiv: --bound is the standard routine's proved bound; it does not go with --correctly-rounded${nl}Try 'cdiv --help'\." -- --correctly-rounded --bound 1 2 3 4
 # The model runs in the environment that --rounding and --precision set, and
 # agrees with the routine there.
-expect 0 ".*environment: rounding upward, 53-bit precision control${nl}${nl}path \(software model: 53-bit working precision, rounding upward\)${nl}.*: equals the standard routine's result${nl}.*" "" -- --explain --rounding upward --precision 53 1 2 3 4
-expect 0 ".*path \(software model: 24-bit working precision, rounding downward\)${nl}.*: equals the standard routine's result${nl}.*" "" -- 1 3 7 11 --explain --rounding downward --precision 24
+expect 0 ".*environment: rounding upward, 53-bit precision control${nl}${nl}path \(software model: 53-bit working precision, rounding upward\)${nl}.*: equals the standard routine's result, bit for bit${nl}.*" "" -- --explain --rounding upward --precision 53 1 2 3 4
+expect 0 ".*path \(software model: 24-bit working precision, rounding downward\)${nl}.*: equals the standard routine's result, bit for bit${nl}.*" "" -- 1 3 7 11 --explain --rounding downward --precision 24
 
 # --bound: each part's proved bound and actual error, in ulps of the correctly
 # rounded part, and the machine-readable line last.  A well-scaled quotient's

@@ -38,14 +38,22 @@ cat >"$stubs/apt-cache" <<'STUB'
 printf '%s:\n  Installed: (none)\n  Candidate: 1:16.0.6-15~deb12u1\n' "${!#}"
 seq 1 200000
 STUB
+# apt-get talks as the real one does; with a file apt_fails it fails the
+# install as the real one does for a package that it cannot find.
 cat >"$stubs/apt-get" <<'STUB'
 #!/bin/bash
+echo "Reading package lists... (apt-get $1)"
 [[ $1 == update ]] && exit 0
 if [[ " $* " == *" -s "* ]]; then
   while read -r package; do echo "Remv $package [1.0]"; done <"$STUBS/removes"
   exit 0
 fi
 echo "apt-get $*" >>"$STUBS/calls"
+if [[ -f $STUBS/apt_fails ]]; then
+  echo "E: Unable to locate package ${!#}" >&2
+  exit 100
+fi
+echo "Setting up ${!#} ..."
 STUB
 cat >"$stubs/id" <<'STUB'
 #!/bin/bash
@@ -60,6 +68,7 @@ machine() {
   tr ' ' '\n' <<<"$3" >"$stubs/installed"
   tr ' ' '\n' <<<"$4" | sed '/^$/d' >"$stubs/removes"
   : >"$stubs/calls"
+  rm -f "$stubs/apt_fails"
 }
 
 # run VARIABLES... -- GROUPS...: install-deps under the stand-ins, its
@@ -68,14 +77,14 @@ run() {
   local variables=()
   while [[ $1 != -- ]]; do variables+=("$1"); shift; done
   shift
-  output=$(env "${variables[@]}" STUBS="$stubs" PATH="$stubs:$PATH" bash "$script" "$@" 2>&1)
+  output=$(env TMPDIR="$stubs" "${variables[@]}" STUBS="$stubs" PATH="$stubs:$PATH" bash "$script" "$@" 2>&1)
   status=$?
   calls=$(cat "$stubs/calls")
 }
 
 # Everything that a default amd64 test build needs, but for what is named.
 base="make cmake binutils g++ g++-multilib clang libclang-rt-dev libgtest-dev:i386"
-base+=" libmpfr-dev:i386 libgmp-dev:i386 pkgconf valgrind gappa"
+base+=" libmpfr-dev:i386 libgmp-dev:i386 pkgconf valgrind gappa dpkg-dev"
 base+=" clang-16 clang-15 clang-14 clang-13"
 
 # The libFuzzer run-time of clang-16 is found every time, whatever the length
@@ -101,6 +110,30 @@ if [[ $status -eq 0 && $calls == "apt-get install "*"--no-remove"*" valgrind" ]]
   pass "an ordinary install runs apt-get with --no-remove"
 else
   fail "an ordinary install ran '$calls', status $status:"
+  echo "$output"
+fi
+
+# apt's output goes to the log that DEPS_LOG names, not to the console,
+# which gets install-deps' own lines and where the log is; when apt fails,
+# the console gets its output too and a non-zero status.
+machine amd64 0 "${base/ valgrind/}" ""
+run DEPS_LOG="$stubs/deps.log" -- build test
+if [[ $status -eq 0 && $output != *"Reading package lists"* && $output != *"Setting up"* &&
+  $output == *"install-deps: installing "*valgrind* && $output == *"$stubs/deps.log"* ]] &&
+  grep -q '^Setting up valgrind' "$stubs/deps.log"; then
+  pass "apt's output goes to the log, and the console says where"
+else
+  fail "apt's output on the console or not in the log (status $status):"
+  echo "$output"
+fi
+machine amd64 0 "${base/ valgrind/}" ""
+touch "$stubs/apt_fails"
+run DEPS_LOG="$stubs/deps.log" -- build test
+if [[ $status -ne 0 && $output == *"E: Unable to locate package valgrind"* &&
+  $output == *"the whole output is in $stubs/deps.log"* ]]; then
+  pass "when apt fails, its output is shown, with the log's name, and the status is not 0"
+else
+  fail "a failing apt gave status $status, output:"
   echo "$output"
 fi
 
