@@ -1,0 +1,132 @@
+// Two entries of __divsc3's calling convention held to the same behaviour,
+// bit for bit: the quotient's bits, the x87 status word (exception flags,
+// condition codes and stack top) and which registers hold a value after
+// each call,
+// over every lattice 4-tuple and random operand sets, in all 12
+// environments (four rounding directions, precision control 64, 53, 24).
+//
+// The operands and quotients travel as integers, through a function type of
+// the same calling convention, so that no x87 load or store of the caller's
+// (which would quiet a signalling NaN and raise a flag) comes between them.
+#ifndef DIVSC3_CHECK_IDENTICAL_CALLS_H
+#define DIVSC3_CHECK_IDENTICAL_CALLS_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "operand_generators.h"
+#include "rounding.h"
+#include "support/lattice.h"
+#include "x87_environment.h"
+
+namespace divsc3_check {
+
+using divide_bits = std::uint64_t (*)(std::uint32_t, std::uint32_t,
+                                      std::uint32_t, std::uint32_t);
+
+// Any entry with __divsc3's signature, seen as one on bits.
+template <class Entry> divide_bits as_bits(Entry *entry) {
+  return reinterpret_cast<divide_bits>(reinterpret_cast<void *>(entry));
+}
+
+struct call_outcome {
+  std::uint64_t quotient;
+  std::uint16_t status, tag;
+  bool operator==(const call_outcome &) const = default;
+};
+
+// One call from a clear status word.  fxsave stores the status word and the
+// tag word (one bit per register, set when it holds a value) in one
+// instruction, several times faster than fnstenv and fldenv.
+inline call_outcome observe(divide_bits f, std::uint32_t a, std::uint32_t b,
+                            std::uint32_t c, std::uint32_t d) {
+  alignas(16) std::uint8_t area[512];
+  __asm__ volatile("fnclex" ::: "memory");
+  const std::uint64_t quotient = f(a, b, c, d);
+  __asm__ volatile("fxsave %0" : "=m"(area));
+  return {quotient, static_cast<std::uint16_t>(area[2] | area[3] << 8), area[4]};
+}
+
+struct environment {
+  divsc3_model::rounding mode;
+  int precision;
+};
+
+inline const char *direction_name(divsc3_model::rounding mode) {
+  switch (mode) {
+  case divsc3_model::rounding::nearest: return "nearest";
+  case divsc3_model::rounding::downward: return "downward";
+  case divsc3_model::rounding::upward: return "upward";
+  case divsc3_model::rounding::toward_zero: return "toward zero";
+  }
+  return "unknown";
+}
+
+inline constexpr environment all_environments[] = {
+    {divsc3_model::rounding::nearest, 64},     {divsc3_model::rounding::nearest, 53},
+    {divsc3_model::rounding::nearest, 24},     {divsc3_model::rounding::downward, 64},
+    {divsc3_model::rounding::downward, 53},    {divsc3_model::rounding::downward, 24},
+    {divsc3_model::rounding::upward, 64},      {divsc3_model::rounding::upward, 53},
+    {divsc3_model::rounding::upward, 24},      {divsc3_model::rounding::toward_zero, 64},
+    {divsc3_model::rounding::toward_zero, 53}, {divsc3_model::rounding::toward_zero, 24},
+};
+
+// Calls visit(a, b, c, d) with the bits of every lattice 4-tuple, then of
+// `random_sets` operand sets drawn in turn from distributions that reach
+// both formulas, the tie between them, the range's ends, subnormal divisors
+// and the recovery cases.
+template <class Visit>
+void for_each_checked_operand_set(long random_sets, Visit visit) {
+  for_each_lattice_tuple(visit);
+  operand_generator generate(20261225);
+  for (long i = 0; i < random_sets; ++i) {
+    operands o;
+    switch (i % 10) {
+    case 0: o = generate.raw_bits(); break;
+    case 1: o = generate.uniform_exponents(); break;
+    case 2: o = generate.well_scaled(); break;
+    case 3: o = generate.equal_magnitudes(); break;
+    case 4: o = generate.ulps_apart(); break;
+    case 5: o = generate.near_range_limits(); break;
+    case 6: o = generate.subnormal_divisors(); break;
+    case 7: o = generate.zero_divisors(); break;
+    case 8: o = generate.infinite_dividends(); break;
+    default: o = generate.infinite_divisors(); break;
+    }
+    visit(bits(o.a), bits(o.b), bits(o.c), bits(o.d));
+  }
+}
+
+// Compares each entry of `candidates` (count of them) with `reference` on
+// every checked operand set in every environment.  Returns, per candidate,
+// the number of calls that differ in `differences`, and prints the first
+// few differences of each.
+inline void count_differences(divide_bits reference, const divide_bits *candidates,
+                              const char *const *names, int count,
+                              long random_sets, long *differences) {
+  for (int k = 0; k < count; ++k) differences[k] = 0;
+  for (const environment &e : all_environments) {
+    const x87_environment scope(e.mode, e.precision);
+    for_each_checked_operand_set(random_sets, [&](std::uint32_t a, std::uint32_t b,
+                                                  std::uint32_t c, std::uint32_t d) {
+      const call_outcome expected = observe(reference, a, b, c, d);
+      for (int k = 0; k < count; ++k) {
+        const call_outcome got = observe(candidates[k], a, b, c, d);
+        if (got == expected || ++differences[k] > 5) continue;
+        std::printf("%s differs on (%08x, %08x, %08x, %08x), rounding %s, "
+                    "precision %d: quotient %016llx status %04x tag %04x, "
+                    "expected %016llx status %04x tag %04x\n",
+                    names[k], a, b, c, d, direction_name(e.mode),
+                    e.precision, static_cast<unsigned long long>(got.quotient),
+                    got.status, got.tag,
+                    static_cast<unsigned long long>(expected.quotient),
+                    expected.status, expected.tag);
+      }
+    });
+  }
+}
+
+} // namespace divsc3_check
+
+#endif
