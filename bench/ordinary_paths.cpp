@@ -120,8 +120,8 @@ __asm__(R"asm(
 .endm
 )asm");
 
-// landed: the routine as it stands (34 instructions): operand addresses
-// indexed by the comparison, two fcmov for y's numerator.
+// landed: the routine's path from 9c1035a to 0670cb4 (34 instructions):
+// operand addresses indexed by the comparison, two fcmov for y's numerator.
 __asm__(R"asm(
 	entry	path_landed
 	choose_indices 12
@@ -313,7 +313,8 @@ __asm__(R"asm(
 )asm");
 
 // registers_indexed: each operand loaded once from its indexed address, the
-// arithmetic between registers as the floor's, s = ±1 pushed.
+// arithmetic between registers as the floor's, s = ±1 pushed: the path that
+// src/i386/divsc3.cpp keeps.
 __asm__(R"asm(
 	entry	path_registers_indexed
 	choose_indices 12

@@ -55,13 +55,13 @@ const routine yardsticks[] = {
 };
 
 const routine candidates[] = {
-    {"landed", path_landed, "34 instructions: indexed addresses, two fcmov"},
+    {"landed", path_landed, "0670cb4, 34 instructions: indexed addresses, two fcmov"},
     {"branch", path_branch, "a branch to a plain-address sequence per formula (64d9b17)"},
     {"branch_after_ratio", path_branch_after_ratio,
      "the ratio's division from indexed addresses, then a branch"},
     {"sign_indexed", path_sign_indexed, "indexed addresses, y's numerator times s = +-1"},
     {"registers_indexed", path_registers_indexed,
-     "each operand loaded once from its indexed address, +-1"},
+     "kept: each operand loaded once from its indexed address, +-1"},
     {"frame", path_frame, "integer cmov of the four operands into a frame, +-1"},
     {"divisor_frame", path_divisor_frame,
      "integer cmov of the divisor into a frame, the dividend indexed, +-1"},

@@ -32,7 +32,8 @@ template <class Entry> divide_bits as_bits(Entry *entry) {
 
 struct call_outcome {
   std::uint64_t quotient;
-  std::uint16_t status, tag;
+  std::uint16_t status;
+  std::uint16_t tag; // bit i set: physical register i holds a value
   bool operator==(const call_outcome &) const = default;
 };
 
@@ -45,7 +46,16 @@ inline call_outcome observe(divide_bits f, std::uint32_t a, std::uint32_t b,
   __asm__ volatile("fnclex" ::: "memory");
   const std::uint64_t quotient = f(a, b, c, d);
   __asm__ volatile("fxsave %0" : "=m"(area));
-  return {quotient, static_cast<std::uint16_t>(area[2] | area[3] << 8), area[4]};
+  const call_outcome outcome{
+      quotient, static_cast<std::uint16_t>(area[2] | area[3] << 8), area[4]};
+  // A call that left a register in use would shift every later call's
+  // stack: the next call starts from an empty one, under the same control
+  // word.
+  if (outcome.tag != 0 || (outcome.status & 0x3800) != 0) {
+    std::uint16_t control;
+    __asm__ volatile("fnstcw %0\n\tfninit\n\tfldcw %0" : "=m"(control));
+  }
+  return outcome;
 }
 
 struct environment {
@@ -99,29 +109,34 @@ void for_each_checked_operand_set(long random_sets, Visit visit) {
 }
 
 // Compares each entry of `candidates` (count of them) with `reference` on
-// every checked operand set in every environment.  Returns, per candidate,
-// the number of calls that differ in `differences`, and prints the first
-// few differences of each.
+// every checked operand set in every environment, and sets, per candidate,
+// the number of calls that differ in `differences`, printing the first few
+// of each.  With `enough` > 0 it stops comparing once every candidate has
+// differed that often.
 inline void count_differences(divide_bits reference, const divide_bits *candidates,
                               const char *const *names, int count,
-                              long random_sets, long *differences) {
+                              long random_sets, long *differences, long enough = 0) {
   for (int k = 0; k < count; ++k) differences[k] = 0;
+  bool done = false;
   for (const environment &e : all_environments) {
     const x87_environment scope(e.mode, e.precision);
     for_each_checked_operand_set(random_sets, [&](std::uint32_t a, std::uint32_t b,
                                                   std::uint32_t c, std::uint32_t d) {
+      if (done) return;
       const call_outcome expected = observe(reference, a, b, c, d);
+      done = enough > 0;
       for (int k = 0; k < count; ++k) {
         const call_outcome got = observe(candidates[k], a, b, c, d);
-        if (got == expected || ++differences[k] > 5) continue;
-        std::printf("%s differs on (%08x, %08x, %08x, %08x), rounding %s, "
-                    "precision %d: quotient %016llx status %04x tag %04x, "
-                    "expected %016llx status %04x tag %04x\n",
-                    names[k], a, b, c, d, direction_name(e.mode),
-                    e.precision, static_cast<unsigned long long>(got.quotient),
-                    got.status, got.tag,
-                    static_cast<unsigned long long>(expected.quotient),
-                    expected.status, expected.tag);
+        if (got != expected && ++differences[k] <= 3)
+          std::printf("%s differs on (%08x, %08x, %08x, %08x), rounding %s, "
+                      "precision %d: quotient %016llx status %04x registers "
+                      "in use %02x, expected %016llx status %04x registers "
+                      "in use %02x\n",
+                      names[k], a, b, c, d, direction_name(e.mode), e.precision,
+                      static_cast<unsigned long long>(got.quotient), got.status,
+                      got.tag, static_cast<unsigned long long>(expected.quotient),
+                      expected.status, expected.tag);
+        done = done && differences[k] >= enough;
       }
     });
   }
