@@ -43,7 +43,7 @@ CONFIGURE = mkdir -p $(BUILD) && \
     -S . -B $(BUILD) $(TOOLCHAIN) -DDIVSC3_FREESTANDING=$(FREESTANDING)
 SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 
-.PHONY: all test bench accuracy fuzz soak install clean
+.PHONY: all test bench bench-paths accuracy fuzz soak install clean
 
 # $(call whole_number,VARIABLE): stops make with a clear message unless the
 # variable is a positive whole number written in digits.
@@ -68,17 +68,32 @@ test:
 # Latency and throughput against the floor and the alternatives, and of the
 # correctly rounded object against __divsc3, the ratios from the same run;
 # then the instruction count of the ordinary path, and how often the
-# correctly rounded object takes its slow path (counted under gdb).
+# correctly rounded object takes its slow path (counted under gdb).  The
+# processor, date and commit first; the timing on one core, as bench-paths.
 bench:
 	$(DEPS) build bench
 	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
 	    slow_path_calls
-	$(BUILD)/divsc3_bench --benchmark_repetitions=30 \
+	bench/processor.sh
+	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/divsc3_bench --benchmark_repetitions=30 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
 	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
+
+# The candidate ordinary paths of bench/ordinary_paths.cpp, each checked bit
+# for bit against __divsc3 and then timed beside the floor, in one table.
+# Like bench, on one core: CORE, or by default the last core that make may
+# use (taskset -c 0-10 make bench-paths runs on core 10).
+bench-paths:
+	$(DEPS) build bench
+	$(CONFIGURE) -DDIVSC3_BENCH=ON >/dev/null
+	$(SAVE_SETTINGS)
+	cmake --build $(BUILD) -j $(JOBS) --target paths_bench
+	bench/processor.sh
+	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/paths_bench --benchmark_repetitions=25 \
+	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
 # distribution against the correctly rounded quotient, from a fixed seed so
