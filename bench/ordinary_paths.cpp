@@ -414,6 +414,101 @@ __asm__(R"asm(
 	end	path_registers_branch
 )asm");
 
+// both_subtractions: operands indexed and loaded once, both v * ratio - u
+// and u - v * ratio, and one fcmov of the formula's.  y's numerator is
+// chosen before the NaN test, which overwrites the comparison's carry; the
+// last x87 instruction is y's store, as in the others, so that the status
+// word's condition codes come out the same.
+__asm__(R"asm(
+	entry	path_both_subtractions
+	choose_indices 12
+	arithmetic_in_registers "16(%esp,%ecx,4)", "12(%esp,%edx,4)", "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fxch	%st(1)
+	fmul	%st(4), %st                       # v * ratio, x, u, ...
+	fld	%st(0)
+	fsub	%st(3), %st                       # v * ratio - u, v * ratio, x, u, ...
+	fxch	%st(3)
+	fsubp	%st, %st(1)                       # u - v * ratio, x, v * ratio - u, ...
+	fcmovb	%st(2), %st                       # y's numerator, x, v * ratio - u, ...
+	fxch	%st(1)
+	fucomi	%st(0), %st
+	jp	.Lboth_subtractions_nan
+	fstps	4(%esp)                           # y's numerator, v * ratio - u, ...
+	fstp	%st(1)                            # y's numerator, denominator, ratio
+	fxch	%st(2)
+	fstp	%st(0)                            # denominator, y's numerator
+	fdivrp	%st, %st(1)
+	fstps	8(%esp)
+	movl	4(%esp), %eax
+	movl	8(%esp), %edx
+	ret
+.Lboth_subtractions_nan:
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	jmp	divsc3_nan_path
+	end	path_both_subtractions
+)asm");
+
+// fcmov_divisor: c and d loaded from plain addresses and put in the
+// formula's order by two fcmov, the dividend indexed, s = ±1 pushed.
+__asm__(R"asm(
+	entry	path_fcmov_divisor
+	choose_indices 12
+	flds	16(%esp)
+	flds	12(%esp)                          # c, d
+	fld	%st(0)
+	fcmovnb	%st(2), %st                       # p, c, d
+	fxch	%st(2)
+	fcmovnb	%st(1), %st                       # q, c, p
+	fstp	%st(1)                            # q, p
+	movl	%ecx, %eax                        # the carry no longer needed
+	andl	$0x80000000, %eax
+	xorl	$0xbf800000, %eax
+	pushl	%eax
+	.cfi_adjust_cfa_offset 4
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	12(%esp,%ecx,4)
+	flds	8(%esp,%edx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	deliver_x fcmov_divisor, 4
+	signed_y_numerator (%esp)
+	deliver_y fcmov_divisor, 4
+	end	path_fcmov_divisor
+)asm");
+
+// Two references, not candidates: each computes formula A whatever the
+// operands (so it is wrong for half of all divisors and is not checked),
+// to price one part of the kept path.  kept_without_sign is the kept path
+// without s; kept_plain_divisor that with the divisor parts read from plain
+// addresses.
+__asm__(R"asm(
+	entry	reference_kept_without_sign
+	choose_indices 12
+	arithmetic_in_registers "16(%esp,%ecx,4)", "12(%esp,%edx,4)", "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
+	deliver_x kept_without_sign, 0
+	fsubrp	%st, %st(2)
+	deliver_y kept_without_sign, 0
+	end	reference_kept_without_sign
+
+	entry	reference_kept_plain_divisor
+	choose_indices 12
+	arithmetic_in_registers 12(%esp), 16(%esp), "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
+	deliver_x kept_plain_divisor, 0
+	fsubrp	%st, %st(2)
+	deliver_y kept_plain_divisor, 0
+	end	reference_kept_plain_divisor
+)asm");
+
 __asm__(R"asm(
 	.popsection
 )asm");

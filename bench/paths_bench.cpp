@@ -8,7 +8,9 @@
 // interleaved repetitions.
 //
 // A candidate joins with a line in `candidates` below and its entry in
-// ordinary_paths.cpp.
+// ordinary_paths.cpp.  The references after the candidates are not checked
+// (each is wrong for formula B) and take no part in the ranking: each
+// prices one part of the kept path.
 
 #include "divsc3.h"
 
@@ -38,6 +40,10 @@ complex_float path_registers_indexed(float, float, float, float);
 complex_float path_frame(float, float, float, float);
 complex_float path_divisor_frame(float, float, float, float);
 complex_float path_registers_branch(float, float, float, float);
+complex_float path_both_subtractions(float, float, float, float);
+complex_float path_fcmov_divisor(float, float, float, float);
+complex_float reference_kept_without_sign(float, float, float, float);
+complex_float reference_kept_plain_divisor(float, float, float, float);
 }
 
 namespace {
@@ -67,6 +73,19 @@ const routine candidates[] = {
      "integer cmov of the divisor into a frame, the dividend indexed, +-1"},
     {"registers_branch", path_registers_branch,
      "a branch to a register-form sequence per formula"},
+    {"both_subtractions", path_both_subtractions,
+     "operands indexed, both subtractions, one fcmov of y's numerator"},
+    {"fcmov_divisor", path_fcmov_divisor,
+     "c, d ordered by two fcmov, the dividend indexed, +-1"},
+};
+
+// Not candidates: formula A whatever the operands, so not checked; each
+// prices one part of the kept path.
+const routine references[] = {
+    {"kept_without_sign", reference_kept_without_sign,
+     "(reference, wrong for B) the kept path without the +-1 products"},
+    {"kept_plain_divisor", reference_kept_plain_divisor,
+     "(reference, wrong for B) the same, the divisor from plain addresses"},
 };
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
@@ -136,6 +155,7 @@ int main(int argc, char **argv) {
     else
       all_identical = false;
   }
+  timed.insert(timed.end(), std::begin(references), std::end(references));
   std::printf("Checked against __divsc3 on %ld calls each (every lattice 4-tuple "
               "and %ld random sets, 12 environments; quotient, status word, tag "
               "word): %s\n",
@@ -195,7 +215,9 @@ int main(int argc, char **argv) {
       std::printf(" %8.2f%c", ratio, ratio <= targets[c] ? ' ' : '*');
     }
     std::printf(" %7.2f  %s\n", worst, r.what);
-    const bool candidate = &r >= &timed[std::size(yardsticks)];
+    const bool candidate =
+        &r >= &timed[std::size(yardsticks)] &&
+        &r < &timed[timed.size() - std::size(references)];
     if (candidate && measured && (best.empty() || worst < best_worst)) {
       best = r.name;
       best_worst = worst;
