@@ -55,20 +55,26 @@ struct routine {
 };
 
 const routine yardsticks[] = {
-    {"floor", floor_divide, "formula A's bare arithmetic (wrong for half the divisors)"},
+    {"floor", floor_divide,
+     "formula A's bare arithmetic (wrong for half the divisors)"},
     {"__divsc3", __divsc3, "the routine as built"},
-    {"correctly_rounded", divsc3_correctly_rounded, "the correctly rounded object"},
+    {"correctly_rounded", divsc3_correctly_rounded,
+     "the correctly rounded object"},
 };
 
 const routine candidates[] = {
-    {"landed", path_landed, "0670cb4, 34 instructions: indexed addresses, two fcmov"},
-    {"branch", path_branch, "a branch to a plain-address sequence per formula (64d9b17)"},
+    {"landed", path_landed,
+     "0670cb4, 34 instructions: indexed addresses, two fcmov"},
+    {"branch", path_branch,
+     "a branch to a plain-address sequence per formula (64d9b17)"},
     {"branch_after_ratio", path_branch_after_ratio,
      "the ratio's division from indexed addresses, then a branch"},
-    {"sign_indexed", path_sign_indexed, "indexed addresses, y's numerator times s = +-1"},
+    {"sign_indexed", path_sign_indexed,
+     "indexed addresses, y's numerator times s = +-1"},
     {"registers_indexed", path_registers_indexed,
      "kept: each operand loaded once from its indexed address, +-1"},
-    {"frame", path_frame, "integer cmov of the four operands into a frame, +-1"},
+    {"frame", path_frame,
+     "integer cmov of the four operands into a frame, +-1"},
     {"divisor_frame", path_divisor_frame,
      "integer cmov of the divisor into a frame, the dividend indexed, +-1"},
     {"registers_branch", path_registers_branch,
@@ -99,7 +105,8 @@ public:
       if (run.run_type == Run::RT_Aggregate) continue;
       const auto items = run.counters.find("items_per_second");
       if (items != run.counters.end())
-        samples_[run.run_name.function_name].push_back(1e9 / items->second.value);
+        samples_[run.run_name.function_name].push_back(1e9 /
+                                                       items->second.value);
     }
   }
   bool ReportContext(const Context &) override { return true; }
@@ -112,7 +119,9 @@ public:
     std::sort(times.begin(), times.end());
     return times[(times.size() - 1) / 4];
   }
-  std::size_t repetitions(const std::string &name) { return samples_[name].size(); }
+  std::size_t repetitions(const std::string &name) {
+    return samples_[name].size();
+  }
 
 private:
   std::map<std::string, std::vector<double>> samples_;
@@ -139,14 +148,17 @@ int main(int argc, char **argv) {
     names[k] = candidates[k].name;
   }
   long differences[candidate_count];
-  divsc3_check::count_differences(divsc3_check::as_bits(__divsc3), entries, names,
-                                  candidate_count, random_sets, differences);
-  const long calls = static_cast<long>(std::size(divsc3_check::all_environments)) *
-                     (static_cast<long>(std::size(divsc3_check::lattice)) *
-                          static_cast<long>(std::size(divsc3_check::lattice)) *
-                          static_cast<long>(std::size(divsc3_check::lattice)) *
-                          static_cast<long>(std::size(divsc3_check::lattice)) +
-                      random_sets);
+  divsc3_check::count_differences(divsc3_check::as_bits(__divsc3), entries,
+                                  names, candidate_count, random_sets,
+                                  differences);
+  const long calls =
+      static_cast<long>(std::size(divsc3_check::all_directions) *
+                        std::size(divsc3_check::all_precision_controls)) *
+      (static_cast<long>(std::size(divsc3_check::lattice)) *
+           static_cast<long>(std::size(divsc3_check::lattice)) *
+           static_cast<long>(std::size(divsc3_check::lattice)) *
+           static_cast<long>(std::size(divsc3_check::lattice)) +
+       random_sets);
   bool all_identical = true;
   std::vector<routine> timed(std::begin(yardsticks), std::end(yardsticks));
   for (int k = 0; k < candidate_count; ++k) {
@@ -156,21 +168,24 @@ int main(int argc, char **argv) {
       all_identical = false;
   }
   timed.insert(timed.end(), std::begin(references), std::end(references));
-  std::printf("Checked against __divsc3 on %ld calls each (every lattice 4-tuple "
-              "and %ld random sets, 12 environments; quotient, status word, tag "
-              "word): %s\n",
-              calls, random_sets,
-              all_identical ? "every candidate identical"
-                            : "the candidates above differ and are not timed");
+  std::printf(
+      "Checked against __divsc3 on %ld calls each (every lattice 4-tuple "
+      "and %ld random sets, 12 environments; quotient, status word, tag "
+      "word): %s\n",
+      calls, random_sets,
+      all_identical ? "every candidate identical"
+                    : "the candidates above differ and are not timed");
 
-  const std::vector<operands> chains[] = {one_formula_chain(), random_formula_chain()};
-  const std::vector<operands> sets[] = {one_formula_sets(), random_formula_sets()};
+  const std::vector<operands> chains[] = {one_formula_chain(),
+                                          random_formula_chain()};
+  const std::vector<operands> sets[] = {one_formula_sets(),
+                                        random_formula_sets()};
   const char *const set_names[] = {"one_formula", "random_formula"};
   for (const routine &r : timed)
     for (int s = 0; s < 2; ++s) {
       benchmark::RegisterBenchmark(
-          (std::string("latency/") + set_names[s] + "/" + r.name).c_str(), latency,
-          r.f, std::cref(chains[s]), rounding::nearest, 64);
+          (std::string("latency/") + set_names[s] + "/" + r.name).c_str(),
+          latency, r.f, std::cref(chains[s]), rounding::nearest, 64);
       benchmark::RegisterBenchmark(
           (std::string("throughput/") + set_names[s] + "/" + r.name).c_str(),
           throughput, r.f, std::cref(sets[s]), rounding::nearest, 64);
@@ -181,20 +196,24 @@ int main(int argc, char **argv) {
   double floor_ns[4];
   for (int c = 0; c < 4; ++c)
     floor_ns[c] = reporter.lower_quartile(std::string(columns[c]) + "/floor");
-  if (std::find(std::begin(floor_ns), std::end(floor_ns), 0.0) != std::end(floor_ns)) {
-    std::fprintf(stderr, "paths_bench: the floor was not measured (a filter?)\n");
+  if (std::find(std::begin(floor_ns), std::end(floor_ns), 0.0) !=
+      std::end(floor_ns)) {
+    std::fprintf(stderr,
+                 "paths_bench: the floor was not measured (a filter?)\n");
     return 2;
   }
-  std::printf("\nRatio to the floor, lower quartile of %zu interleaved repetitions"
-              " (targets: latency %.2fx, throughput %.2fx)\n",
-              reporter.repetitions(std::string(columns[0]) + "/floor"), targets[0],
-              targets[2]);
-  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency", "through.",
-              "through.", "", "");
+  std::printf(
+      "\nRatio to the floor, lower quartile of %zu interleaved repetitions"
+      " (targets: latency %.2fx, throughput %.2fx)\n",
+      reporter.repetitions(std::string(columns[0]) + "/floor"), targets[0],
+      targets[2]);
+  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
+              "through.", "through.", "", "");
   std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
               "random", "worst", "");
   std::printf("%-20s", "floor, ns per call");
-  for (double ns : floor_ns) std::printf(" %9.2f", ns);
+  for (double ns : floor_ns)
+    std::printf(" %9.2f", ns);
   std::printf("\n");
   std::string best;
   double best_worst = 0;
@@ -204,7 +223,8 @@ int main(int argc, char **argv) {
     bool measured = true;
     std::printf("%-20s", r.name);
     for (int c = 0; c < 4; ++c) {
-      const double ns = reporter.lower_quartile(std::string(columns[c]) + "/" + r.name);
+      const double ns =
+          reporter.lower_quartile(std::string(columns[c]) + "/" + r.name);
       if (ns == 0) {
         measured = false;
         std::printf(" %9s", "-");
@@ -215,9 +235,8 @@ int main(int argc, char **argv) {
       std::printf(" %8.2f%c", ratio, ratio <= targets[c] ? ' ' : '*');
     }
     std::printf(" %7.2f  %s\n", worst, r.what);
-    const bool candidate =
-        &r >= &timed[std::size(yardsticks)] &&
-        &r < &timed[timed.size() - std::size(references)];
+    const bool candidate = &r >= &timed[std::size(yardsticks)] &&
+                           &r < &timed[timed.size() - std::size(references)];
     if (candidate && measured && (best.empty() || worst < best_worst)) {
       best = r.name;
       best_worst = worst;

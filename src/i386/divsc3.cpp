@@ -11,10 +11,9 @@
 //
 // The ordinary path is written out in assembly below, so that every compiler
 // and every set of flags gives the same code, 40 instructions on either
-// formula, with no call and no branch on the formula; the NaN
-// path, which runs only when x comes out NaN, is C++.  It delivers the
-// quotient as computed unless y is a NaN too, and only then takes the
-// recovery step.  Both compute the quotient by formula_a and formula_b, each
+// formula, with no call and no branch on the formula; the NaN path, which
+// runs only when x comes out NaN, is C++.  It delivers the quotient as
+// computed unless y is a NaN too, and only then takes the recovery step.  Both compute the quotient by formula_a and formula_b, each
 // operation on the same operands in the same order.
 //
 // The floating-point environment is the caller's: nothing here reads or sets
@@ -64,12 +63,13 @@ delivered nan_path(float a, float b, float c, float d) {
 // the comparison selects the operands' addresses: ECX is -1 for A and 0 for
 // B, EDX 1 for A and 0 for B, and, below the 4-byte frame, 20(%esp,%ecx,4),
 // 16(%esp,%edx,4), 12(%esp,%ecx,4) and 8(%esp,%edx,4) are p, q, u and v.
-// y's numerator is v * ratio - u for A but u - v * ratio for B.  Negating
-// both operands would turn one into the other only when rounding to nearest
-// or toward zero, so both are multiplied by s = 1 for A and -1 for B once
-// they are rounded: s * (v * ratio) - s * u is exactly either formula's
-// difference of the same two values, rounded once, in every direction.  s
-// is the frame's one word, built from ECX as binary32 bits.  A product by
+// y's numerator is v * ratio - u for A but u - v * ratio for B.  Negating u
+// and v before the arithmetic would turn one into the other only when
+// rounding to nearest or toward zero, for v * ratio would round the other
+// way, so both operands of the subtraction are multiplied by s = 1 for A and
+// -1 for B once they are rounded: s * (v * ratio) - s * u is exactly either
+// formula's difference of the same two values, rounded once, in every
+// direction.  s is the frame's one word, built from ECX as binary32 bits.  A product by
 // +-1 is exact and raises nothing for any value that reaches it, and every
 // operand is loaded on either formula, so the flags are those of the
 // formula's own arithmetic.  (fcmov and the indexed addresses of operands

@@ -43,8 +43,8 @@ TEST(OrdinaryPath, TheComparisonTellsEachFaultyCopyFromTheFrozenPath) {
                                "register left in use"};
   constexpr int count = static_cast<int>(std::size(faulty));
   long differences[count];
-  count_differences(as_bits(divsc3_frozen_path), faulty, names, count, random_sets,
-                    differences, 1);
+  count_differences(as_bits(divsc3_frozen_path), faulty, names, count,
+                    random_sets, differences, 1);
   for (int k = 0; k < count; ++k)
     EXPECT_LT(0, differences[k]) << names[k] << " went unseen";
 }

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <iterator>
 
 #include "operand_generators.h"
 #include "rounding.h"
@@ -58,29 +58,24 @@ inline call_outcome observe(divide_bits f, std::uint32_t a, std::uint32_t b,
   return outcome;
 }
 
-struct environment {
-  divsc3_model::rounding mode;
-  int precision;
-};
+inline constexpr divsc3_model::rounding all_directions[] = {
+    divsc3_model::rounding::nearest, divsc3_model::rounding::downward,
+    divsc3_model::rounding::upward, divsc3_model::rounding::toward_zero};
+inline constexpr int all_precision_controls[] = {64, 53, 24};
 
 inline const char *direction_name(divsc3_model::rounding mode) {
   switch (mode) {
-  case divsc3_model::rounding::nearest: return "nearest";
-  case divsc3_model::rounding::downward: return "downward";
-  case divsc3_model::rounding::upward: return "upward";
-  case divsc3_model::rounding::toward_zero: return "toward zero";
+  case divsc3_model::rounding::nearest:
+    return "nearest";
+  case divsc3_model::rounding::downward:
+    return "downward";
+  case divsc3_model::rounding::upward:
+    return "upward";
+  case divsc3_model::rounding::toward_zero:
+    return "toward zero";
   }
   return "unknown";
 }
-
-inline constexpr environment all_environments[] = {
-    {divsc3_model::rounding::nearest, 64},     {divsc3_model::rounding::nearest, 53},
-    {divsc3_model::rounding::nearest, 24},     {divsc3_model::rounding::downward, 64},
-    {divsc3_model::rounding::downward, 53},    {divsc3_model::rounding::downward, 24},
-    {divsc3_model::rounding::upward, 64},      {divsc3_model::rounding::upward, 53},
-    {divsc3_model::rounding::upward, 24},      {divsc3_model::rounding::toward_zero, 64},
-    {divsc3_model::rounding::toward_zero, 53}, {divsc3_model::rounding::toward_zero, 24},
-};
 
 // Calls visit(a, b, c, d) with the bits of every lattice 4-tuple, then of
 // `random_sets` operand sets drawn in turn from distributions that reach
@@ -88,22 +83,23 @@ inline constexpr environment all_environments[] = {
 // and the recovery cases.
 template <class Visit>
 void for_each_checked_operand_set(long random_sets, Visit visit) {
+  using distribution = operands (operand_generator::*)();
+  constexpr distribution distributions[] = {
+      &operand_generator::raw_bits,
+      &operand_generator::uniform_exponents,
+      &operand_generator::well_scaled,
+      &operand_generator::equal_magnitudes,
+      &operand_generator::ulps_apart,
+      &operand_generator::near_range_limits,
+      &operand_generator::subnormal_divisors,
+      &operand_generator::zero_divisors,
+      &operand_generator::infinite_dividends,
+      &operand_generator::infinite_divisors};
   for_each_lattice_tuple(visit);
   operand_generator generate(20261225);
   for (long i = 0; i < random_sets; ++i) {
-    operands o;
-    switch (i % 10) {
-    case 0: o = generate.raw_bits(); break;
-    case 1: o = generate.uniform_exponents(); break;
-    case 2: o = generate.well_scaled(); break;
-    case 3: o = generate.equal_magnitudes(); break;
-    case 4: o = generate.ulps_apart(); break;
-    case 5: o = generate.near_range_limits(); break;
-    case 6: o = generate.subnormal_divisors(); break;
-    case 7: o = generate.zero_divisors(); break;
-    case 8: o = generate.infinite_dividends(); break;
-    default: o = generate.infinite_divisors(); break;
-    }
+    const operands o =
+        (generate.*distributions[i % std::size(distributions)])();
     visit(bits(o.a), bits(o.b), bits(o.c), bits(o.d));
   }
 }
@@ -113,33 +109,39 @@ void for_each_checked_operand_set(long random_sets, Visit visit) {
 // the number of calls that differ in `differences`, printing the first few
 // of each.  With `enough` > 0 it stops comparing once every candidate has
 // differed that often.
-inline void count_differences(divide_bits reference, const divide_bits *candidates,
+inline void count_differences(divide_bits reference,
+                              const divide_bits *candidates,
                               const char *const *names, int count,
-                              long random_sets, long *differences, long enough = 0) {
-  for (int k = 0; k < count; ++k) differences[k] = 0;
+                              long random_sets, long *differences,
+                              long enough = 0) {
+  for (int k = 0; k < count; ++k)
+    differences[k] = 0;
   bool done = false;
-  for (const environment &e : all_environments) {
-    const x87_environment scope(e.mode, e.precision);
-    for_each_checked_operand_set(random_sets, [&](std::uint32_t a, std::uint32_t b,
-                                                  std::uint32_t c, std::uint32_t d) {
-      if (done) return;
-      const call_outcome expected = observe(reference, a, b, c, d);
-      done = enough > 0;
-      for (int k = 0; k < count; ++k) {
-        const call_outcome got = observe(candidates[k], a, b, c, d);
-        if (got != expected && ++differences[k] <= 3)
-          std::printf("%s differs on (%08x, %08x, %08x, %08x), rounding %s, "
-                      "precision %d: quotient %016llx status %04x registers "
-                      "in use %02x, expected %016llx status %04x registers "
-                      "in use %02x\n",
-                      names[k], a, b, c, d, direction_name(e.mode), e.precision,
-                      static_cast<unsigned long long>(got.quotient), got.status,
-                      got.tag, static_cast<unsigned long long>(expected.quotient),
-                      expected.status, expected.tag);
-        done = done && differences[k] >= enough;
-      }
-    });
-  }
+  for (const divsc3_model::rounding mode : all_directions)
+    for (const int precision : all_precision_controls) {
+      const x87_environment scope(mode, precision);
+      for_each_checked_operand_set(
+          random_sets, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                           std::uint32_t d) {
+            if (done) return;
+            const call_outcome expected = observe(reference, a, b, c, d);
+            done = enough > 0;
+            for (int k = 0; k < count; ++k) {
+              const call_outcome got = observe(candidates[k], a, b, c, d);
+              if (got != expected && ++differences[k] <= 3)
+                std::printf(
+                    "%s differs on (%08x, %08x, %08x, %08x), rounding %s, "
+                    "precision %d: quotient %016llx status %04x registers "
+                    "in use %02x, expected %016llx status %04x registers "
+                    "in use %02x\n",
+                    names[k], a, b, c, d, direction_name(mode), precision,
+                    static_cast<unsigned long long>(got.quotient), got.status,
+                    got.tag, static_cast<unsigned long long>(expected.quotient),
+                    expected.status, expected.tag);
+              done = done && differences[k] >= enough;
+            }
+          });
+    }
 }
 
 } // namespace divsc3_check
