@@ -486,6 +486,59 @@ __asm__(R"asm(
 	end	path_fcmov_divisor
 )asm");
 
+// factors: no choice of operands at all.  With (alpha, beta) = (ratio, 1)
+// for formula A and (1, ratio) for B, both formulas are
+// x = (a * alpha + b * beta) / denominator and
+// y = (b * alpha - a * beta) / denominator, for a product by 1 is exact:
+// the dividend is read from plain addresses, and the two fcmov that choose
+// alpha and beta depend on the divisor alone, off a chain of dependent
+// divisions.
+__asm__(R"asm(
+	entry	path_factors
+	choose_indices 12
+	flds	16(%esp,%ecx,4)
+	flds	12(%esp,%edx,4)                   # q, p
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	fld1
+	fld	%st(2)                            # ratio, 1, denominator, ratio
+	fcmovnb	%st(1), %st                       # alpha, 1, denominator, ratio
+	fxch	%st(1)
+	fcmovnb	%st(3), %st                       # beta, alpha, denominator, ratio
+	fstp	%st(3)                            # alpha, denominator, beta
+	flds	4(%esp)
+	flds	8(%esp)                           # b, a, alpha, denominator, beta
+	fld	%st(1)
+	fmul	%st(3), %st                       # a * alpha, b, a, ...
+	fld	%st(1)
+	fmul	%st(6), %st                       # b * beta, a * alpha, b, a, ...
+	faddp	%st, %st(1)                       # x's numerator, b, a, alpha, ...
+	fdiv	%st(4), %st                       # x, b, a, alpha, denominator, beta
+	fucomi	%st(0), %st
+	jp	.Lfactors_nan
+	fstps	4(%esp)
+	fmulp	%st, %st(2)                       # a, b * alpha, denominator, beta
+	fmulp	%st, %st(3)                       # b * alpha, denominator, a * beta
+	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)
+	fstps	8(%esp)
+	movl	4(%esp), %eax
+	movl	8(%esp), %edx
+	ret
+.Lfactors_nan:
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	jmp	divsc3_nan_path
+	end	path_factors
+)asm");
+
 // Two references, not candidates: each computes formula A whatever the
 // operands (so it is wrong for half of all divisors and is not checked),
 // to price one part of the kept path.  kept_without_sign is the kept path

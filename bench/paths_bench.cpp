@@ -42,6 +42,7 @@ complex_float path_divisor_frame(float, float, float, float);
 complex_float path_registers_branch(float, float, float, float);
 complex_float path_both_subtractions(float, float, float, float);
 complex_float path_fcmov_divisor(float, float, float, float);
+complex_float path_factors(float, float, float, float);
 complex_float reference_kept_without_sign(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
 }
@@ -83,6 +84,8 @@ const routine candidates[] = {
      "operands indexed, both subtractions, one fcmov of y's numerator"},
     {"fcmov_divisor", path_fcmov_divisor,
      "c, d ordered by two fcmov, the dividend indexed, +-1"},
+    {"factors", path_factors,
+     "x = a alpha + b beta, y = b alpha - a beta, alpha and beta by fcmov"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -234,7 +237,10 @@ int main(int argc, char **argv) {
       worst = std::max(worst, ratio);
       std::printf(" %8.2f%c", ratio, ratio <= targets[c] ? ' ' : '*');
     }
-    std::printf(" %7.2f  %s\n", worst, r.what);
+    if (measured)
+      std::printf(" %7.2f  %s\n", worst, r.what);
+    else
+      std::printf(" %7s  %s\n", "-", r.what);
     const bool candidate = &r >= &timed[std::size(yardsticks)] &&
                            &r < &timed[timed.size() - std::size(references)];
     if (candidate && measured && (best.empty() || worst < best_worst)) {
