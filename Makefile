@@ -53,7 +53,7 @@ configure = @fresh=$$([ "$$(cat $(BUILD)/.settings 2>/dev/null)" = '$(SETTINGS)'
       -DDIVSC3_FREESTANDING=$(FREESTANDING) $(1) >/dev/null
 SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 
-.PHONY: all test bench accuracy fuzz soak install deb-test clean
+.PHONY: all test bench bench-paths accuracy fuzz soak install deb-test clean
 
 # $(call whole_number,VARIABLE): stops make with a clear message unless the
 # variable is a positive whole number written in digits.
@@ -80,8 +80,9 @@ test:
 # correctly rounded object against __divsc3, the ratios from the same run;
 # then the instruction count of the ordinary path, and how often the
 # correctly rounded object takes its slow path (counted under gdb).  The
-# console gets progress and the summary; Google Benchmark's whole output,
-# every repetition, goes to $(BUILD)/bench.json.
+# processor, date and commit first; the timing on one core, as bench-paths.
+# The console gets progress and the summary; Google Benchmark's whole
+# output, every repetition, goes to $(BUILD)/bench.json.
 BENCH_JSON = $(BUILD)/bench.json
 bench:
 	$(DEPS) build bench
@@ -89,8 +90,9 @@ bench:
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
 	    slow_path_calls
+	bench/processor.sh
 	@echo "== Latency and throughput: 30 repetitions of each benchmark, interleaved (about two minutes)"
-	$(BUILD)/divsc3_bench --benchmark_repetitions=30 \
+	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/divsc3_bench --benchmark_repetitions=30 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	    --benchmark_out=$(BENCH_JSON) --benchmark_out_format=json
 	@echo "Google Benchmark's whole output: $(BENCH_JSON)"
@@ -98,6 +100,19 @@ bench:
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
 	@echo "== Calls of the correctly rounded object's slow path, counted under gdb"
 	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
+
+# The candidate ordinary paths of bench/ordinary_paths.cpp, each checked bit
+# for bit against __divsc3 and then timed beside the floor, in one table.
+# Like bench, on one core: CORE, or by default the last core that make may
+# use (taskset -c 0-10 make bench-paths runs on core 10).
+bench-paths:
+	$(DEPS) build bench
+	$(call configure,-DDIVSC3_BENCH=ON)
+	$(SAVE_SETTINGS)
+	cmake --build $(BUILD) -j $(JOBS) --target paths_bench
+	bench/processor.sh
+	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/paths_bench --benchmark_repetitions=25 \
+	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
 # distribution against the correctly rounded quotient, from a fixed seed so

@@ -1,0 +1,256 @@
+// The candidate ordinary paths of bench/ordinary_paths.cpp ranked side by
+// side against the floor, __divsc3 and the correctly rounded object: first
+// each candidate is checked bit for bit against __divsc3 (quotient, x87
+// status word and tag word, every lattice 4-tuple and random sets in all 12
+// environments), then those that pass are timed, latency and throughput, on
+// one-formula and random-formula operands, and one table gives every time as
+// a ratio to the floor's from the same run, from the lower quartile of
+// interleaved repetitions.
+//
+// A candidate joins with a line in `candidates` below and its entry in
+// ordinary_paths.cpp.  The references after the candidates are not checked
+// (each is wrong for formula B) and take no part in the ranking: each
+// prices one part of the kept path.
+
+#include "divsc3.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "support/identical_calls.h"
+#include "timing_loops.h"
+
+using divsc3_bench::complex_float;
+using divsc3_bench::divide;
+
+extern "C" {
+complex_float floor_divide(float, float, float, float);
+complex_float divsc3_correctly_rounded(float, float, float, float);
+complex_float path_landed(float, float, float, float);
+complex_float path_branch(float, float, float, float);
+complex_float path_branch_after_ratio(float, float, float, float);
+complex_float path_sign_indexed(float, float, float, float);
+complex_float path_registers_indexed(float, float, float, float);
+complex_float path_frame(float, float, float, float);
+complex_float path_divisor_frame(float, float, float, float);
+complex_float path_registers_branch(float, float, float, float);
+complex_float path_both_subtractions(float, float, float, float);
+complex_float path_fcmov_divisor(float, float, float, float);
+complex_float path_factors(float, float, float, float);
+complex_float reference_kept_without_sign(float, float, float, float);
+complex_float reference_kept_plain_divisor(float, float, float, float);
+}
+
+namespace {
+
+struct routine {
+  const char *name;
+  divide f;
+  const char *what;
+};
+
+const routine yardsticks[] = {
+    {"floor", floor_divide,
+     "formula A's bare arithmetic (wrong for half the divisors)"},
+    {"__divsc3", __divsc3, "the routine as built"},
+    {"correctly_rounded", divsc3_correctly_rounded,
+     "the correctly rounded object"},
+};
+
+const routine candidates[] = {
+    {"landed", path_landed,
+     "0670cb4, 34 instructions: indexed addresses, two fcmov"},
+    {"branch", path_branch,
+     "a branch to a plain-address sequence per formula (64d9b17)"},
+    {"branch_after_ratio", path_branch_after_ratio,
+     "the ratio's division from indexed addresses, then a branch"},
+    {"sign_indexed", path_sign_indexed,
+     "indexed addresses, y's numerator times s = +-1"},
+    {"registers_indexed", path_registers_indexed,
+     "kept: each operand loaded once from its indexed address, +-1"},
+    {"frame", path_frame,
+     "integer cmov of the four operands into a frame, +-1"},
+    {"divisor_frame", path_divisor_frame,
+     "integer cmov of the divisor into a frame, the dividend indexed, +-1"},
+    {"registers_branch", path_registers_branch,
+     "a branch to a register-form sequence per formula"},
+    {"both_subtractions", path_both_subtractions,
+     "operands indexed, both subtractions, one fcmov of y's numerator"},
+    {"fcmov_divisor", path_fcmov_divisor,
+     "c, d ordered by two fcmov, the dividend indexed, +-1"},
+    {"factors", path_factors,
+     "x = a alpha + b beta, y = b alpha - a beta, alpha and beta by fcmov"},
+};
+
+// Not candidates: formula A whatever the operands, so not checked; each
+// prices one part of the kept path.
+const routine references[] = {
+    {"kept_without_sign", reference_kept_without_sign,
+     "(reference, wrong for B) the kept path without the +-1 products"},
+    {"kept_plain_divisor", reference_kept_plain_divisor,
+     "(reference, wrong for B) the same, the divisor from plain addresses"},
+};
+
+constexpr int candidate_count = static_cast<int>(std::size(candidates));
+
+// Collects every repetition's time per call; each benchmark's figure is the
+// lower quartile: on a shared machine other work only ever adds time.
+class quartile_reporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs) {
+      if (run.run_type == Run::RT_Aggregate) continue;
+      const auto items = run.counters.find("items_per_second");
+      if (items != run.counters.end())
+        samples_[run.run_name.function_name].push_back(1e9 /
+                                                       items->second.value);
+    }
+  }
+  bool ReportContext(const Context &) override { return true; }
+  void Finalize() override {}
+
+  // The lower quartile of the benchmark's times per call, or 0 without any.
+  double lower_quartile(const std::string &name) {
+    std::vector<double> &times = samples_[name];
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    return times[(times.size() - 1) / 4];
+  }
+  std::size_t repetitions(const std::string &name) {
+    return samples_[name].size();
+  }
+
+private:
+  std::map<std::string, std::vector<double>> samples_;
+};
+
+const char *const columns[] = {"latency/one_formula", "latency/random_formula",
+                               "throughput/one_formula",
+                               "throughput/random_formula"};
+constexpr double targets[] = {1.05, 1.05, 1.15, 1.15};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  using namespace divsc3_bench;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  // Bit for bit against the routine before any timing.
+  constexpr long random_sets = 20000;
+  divsc3_check::divide_bits entries[candidate_count];
+  const char *names[candidate_count];
+  for (int k = 0; k < candidate_count; ++k) {
+    entries[k] = divsc3_check::as_bits(candidates[k].f);
+    names[k] = candidates[k].name;
+  }
+  long differences[candidate_count];
+  divsc3_check::count_differences(divsc3_check::as_bits(__divsc3), entries,
+                                  names, candidate_count, random_sets,
+                                  differences);
+  const long calls =
+      static_cast<long>(std::size(divsc3_check::all_directions) *
+                        std::size(divsc3_check::all_precision_controls)) *
+      (static_cast<long>(std::size(divsc3_check::lattice)) *
+           static_cast<long>(std::size(divsc3_check::lattice)) *
+           static_cast<long>(std::size(divsc3_check::lattice)) *
+           static_cast<long>(std::size(divsc3_check::lattice)) +
+       random_sets);
+  bool all_identical = true;
+  std::vector<routine> timed(std::begin(yardsticks), std::end(yardsticks));
+  for (int k = 0; k < candidate_count; ++k) {
+    if (differences[k] == 0)
+      timed.push_back(candidates[k]);
+    else
+      all_identical = false;
+  }
+  timed.insert(timed.end(), std::begin(references), std::end(references));
+  std::printf(
+      "Checked against __divsc3 on %ld calls each (every lattice 4-tuple "
+      "and %ld random sets, 12 environments; quotient, status word, tag "
+      "word): %s\n",
+      calls, random_sets,
+      all_identical ? "every candidate identical"
+                    : "the candidates above differ and are not timed");
+
+  const std::vector<operands> chains[] = {one_formula_chain(),
+                                          random_formula_chain()};
+  const std::vector<operands> sets[] = {one_formula_sets(),
+                                        random_formula_sets()};
+  const char *const set_names[] = {"one_formula", "random_formula"};
+  for (const routine &r : timed)
+    for (int s = 0; s < 2; ++s) {
+      benchmark::RegisterBenchmark(
+          (std::string("latency/") + set_names[s] + "/" + r.name).c_str(),
+          latency, r.f, std::cref(chains[s]), rounding::nearest, 64);
+      benchmark::RegisterBenchmark(
+          (std::string("throughput/") + set_names[s] + "/" + r.name).c_str(),
+          throughput, r.f, std::cref(sets[s]), rounding::nearest, 64);
+    }
+  quartile_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  double floor_ns[4];
+  for (int c = 0; c < 4; ++c)
+    floor_ns[c] = reporter.lower_quartile(std::string(columns[c]) + "/floor");
+  if (std::find(std::begin(floor_ns), std::end(floor_ns), 0.0) !=
+      std::end(floor_ns)) {
+    std::fprintf(stderr,
+                 "paths_bench: the floor was not measured (a filter?)\n");
+    return 2;
+  }
+  std::printf(
+      "\nRatio to the floor, lower quartile of %zu interleaved repetitions"
+      " (targets: latency %.2fx, throughput %.2fx)\n",
+      reporter.repetitions(std::string(columns[0]) + "/floor"), targets[0],
+      targets[2]);
+  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
+              "through.", "through.", "", "");
+  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
+              "random", "worst", "");
+  std::printf("%-20s", "floor, ns per call");
+  for (double ns : floor_ns)
+    std::printf(" %9.2f", ns);
+  std::printf("\n");
+  std::string best;
+  double best_worst = 0;
+  for (const routine &r : timed) {
+    if (std::string(r.name) == "floor") continue;
+    double worst = 0;
+    bool measured = true;
+    std::printf("%-20s", r.name);
+    for (int c = 0; c < 4; ++c) {
+      const double ns =
+          reporter.lower_quartile(std::string(columns[c]) + "/" + r.name);
+      if (ns == 0) {
+        measured = false;
+        std::printf(" %9s", "-");
+        continue;
+      }
+      const double ratio = ns / floor_ns[c];
+      worst = std::max(worst, ratio);
+      std::printf(" %8.2f%c", ratio, ratio <= targets[c] ? ' ' : '*');
+    }
+    if (measured)
+      std::printf(" %7.2f  %s\n", worst, r.what);
+    else
+      std::printf(" %7s  %s\n", "-", r.what);
+    const bool candidate = &r >= &timed[std::size(yardsticks)] &&
+                           &r < &timed[timed.size() - std::size(references)];
+    if (candidate && measured && (best.empty() || worst < best_worst)) {
+      best = r.name;
+      best_worst = worst;
+    }
+  }
+  std::printf("* above its target.  Best worst ratio among the candidates: %s, "
+              "%.2fx\n",
+              best.empty() ? "none" : best.c_str(), best_worst);
+  benchmark::Shutdown();
+  return all_identical ? 0 : 1;
+}
