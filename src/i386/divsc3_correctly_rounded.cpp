@@ -19,23 +19,24 @@
 // 3.01 2^-63 |X| of X in every rounding direction (docs/correct-rounding.md).
 //
 // Rounding test, in two stages.  First, x~ rounded to binary64 lies within
-// 2.01 units in its last place of X; every rounding boundary of binary32 is
-// a multiple of 2^28 of those units, so when the lower 28 bits of its
-// significand are 3 or more from 0 and from 2^28, X rounds as x~ does.  That
-// takes integer instructions, and decides all but about 2 in 10^8 random
-// parts.  The rest, and exact parts, which always fail it, go on to the
-// second stage: lo = x~ (1 - 2^-55) and hi = x~ (1 + 2^-55), each rounded
-// once more, still bracket X.  Rounding to binary32 is monotonic, so when lo
-// and hi round to the same binary32 value, so does X, and that value is the
-// result.  Otherwise X lies within 2^-54 |X| of a rounding boundary.
+// 2.01 units in its last place of X; every rounding boundary of binary32 and
+// every threshold of the flags is a multiple of 2^28 of those units (a
+// number of at most 25 significant bits), so when the lower 28 bits of its
+// significand are 3 or more from 0 and from 2^28, X rounds as x~ does and
+// raises the same flags.  That takes integer instructions, and decides all
+// but about 2 in 10^8 random parts.  The rest, and exact parts, which always
+// fail it, go on to the second stage: lo = x~ (1 - 2^-55) and
+// hi = x~ (1 + 2^-55), each rounded once more, still bracket X.  When both,
+// rounded to binary64, lie strictly between the same two numbers of 25
+// bits, so does X, and x~ rounded is the result, with X's flags.
 //
 // Exact quotients, which lie on a boundary in every part that is a binary32
 // value (a midpoint, to nearest), fail the test; before the slow path a
 // cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i).
 //
-// Slow path.  The boundary r nearest to x~ is a binary32 value (directed
-// rounding) or a midpoint between two (to nearest), with at most 25
-// significant bits, and the sign of X - r is that of
+// Slow path.  The number r of at most 25 significant bits nearest to x~
+// (Veltkamp's splitting) is the one rounding boundary or flag threshold X
+// can lie on or beside, and the sign of X - r is that of
 //
 //     ac + bd - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low,
 //
@@ -44,6 +45,13 @@
 // error-free additions (or, where the sums are exact and c^2 + d^2 short,
 // from one subtraction).  X = r, or a value just beside r on X's side,
 // rounded once in the caller's direction, is the result.
+//
+// Flags.  Each part raises what IEEE 754 has its rounding raise, tininess
+// detected after rounding as the x87's own stores detect it: the fast path's
+// steps before its final stores raise at most inexact, which a part that the
+// rounding test decides is.  The paths that decide exact parts read the
+// caller's flags, which the routine saves on entry, and put them back before
+// their final roundings; the slow path does so around its own work.
 //
 // The fast path runs at 64-bit precision: under a caller's precision control
 // of 24 or 53 bits, which it finds from the arithmetic itself, it sets 64
@@ -81,11 +89,32 @@ inline void set_control_word(control_word cw) {
   __asm__ volatile("fldcw %0" : : "m"(cw) : "memory");
 }
 
+// The x87 status word: the exception flags in bits 0-5, the stack fault and
+// error summary in bits 6 and 7.
+using status_word = unsigned short;
+
+inline status_word current_status_word() {
+  status_word sw;
+  __asm__ volatile("fnstsw %0" : "=m"(sw) : : "memory");
+  return sw;
+}
+
+// The status word's lower byte made `status`'s, through the stored
+// environment: fnstenv masks every exception, and fldenv puts the masks back.
+inline void set_status_flags(status_word status) {
+  struct {
+    unsigned short control, unused1, status, unused2;
+    unsigned rest[5];
+  } environment;
+  __asm__ volatile("fnstenv %0" : "=m"(environment) : : "memory");
+  environment.status =
+      static_cast<unsigned short>((environment.status & 0xff00u) | (status & 0xffu));
+  __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
+}
+
 inline unsigned bits(float v) { return __builtin_bit_cast(unsigned, v); }
 inline float from_bits(unsigned v) { return __builtin_bit_cast(float, v); }
 
-constexpr unsigned largest_finite_bits = 0x7f7fffffu;
-constexpr extended two_to_128 = 0x1p128L;
 
 // Classified by the bits, so that a quiet NaN raises no flag here.
 inline bool is_ordinary(float a, float b, float c, float d) {
@@ -125,32 +154,17 @@ template <int n> int sign_of_sum(const extended (&terms)[n]) {
   return 0;
 }
 
-// The rounding boundary nearest to the estimate, in the caller's direction:
-// the binary32 value nearest to it when rounding in a directed mode (the
-// largest finite one for an estimate beyond it: above that there is none),
-// or the midpoint of the two binary32 values around it when rounding to
-// nearest (above the largest finite value, the midpoint between it and
-// 2^128, where rounding to nearest overflows).
-[[gnu::always_inline]] inline extended nearest_boundary(extended estimate,
-                                                        control_word rounding) {
-  const extended magnitude = __builtin_fabsl(estimate);
-  // Through its bits, so that the value is rounded to binary32 for sure.
-  const unsigned nearest_bits = bits(static_cast<float>(magnitude));
-  const unsigned below_bits = extended(from_bits(nearest_bits)) > magnitude
-                                  ? nearest_bits - 1
-                                  : nearest_bits;
-  const extended below = from_bits(below_bits);
-  const extended above = below_bits == largest_finite_bits
-                             ? two_to_128
-                             : extended(from_bits(below_bits + 1));
-  extended boundary;
-  if (rounding == to_nearest)
-    boundary = (below + above) / 2;
-  else if (below_bits == largest_finite_bits)
-    boundary = below;
-  else
-    boundary = magnitude - below <= above - magnitude ? below : above;
-  return estimate < 0 ? -boundary : boundary;
+// The number of at most 25 significant bits nearest to the estimate, of any
+// exponent: Veltkamp's splitting, to nearest, rounds v to 64 - 39 = 25 bits.
+// Every rounding boundary of binary32 in every direction (each binary32
+// value, each midpoint of two, 2^128 - 2^103 and 2^128) and every threshold
+// of the flags (2^-126 - 2^-151 and 2^-126 - 2^-150, where tininess after
+// rounding starts to nearest and upward) has at most 25 bits, so a value in
+// the same open interval between such numbers as X rounds as X does and
+// raises X's flags.
+inline extended nearest_25_bits(extended v) {
+  const extended scaled = v * (0x1p39L + 1);
+  return scaled - (scaled - v);
 }
 
 // A binary32 value's significand with its lower 12 bits cleared: at most 12
@@ -164,7 +178,7 @@ inline bool at_most_39_bits(extended v) {
   return scaled - (scaled - v) == v;
 }
 
-// The side of the boundary r on which X = (p + q) / s lies, as the sign of
+// The side of the number r on which X = (p + q) / s lies, as the sign of
 // p + q - r s.  `exact` says that p + q and s were summed exactly and s has
 // at most 39 bits, so that r s, with r of at most 25 bits, is exact too, and
 // one subtraction, which keeps the sign, gives it (small integers, most
@@ -191,7 +205,7 @@ inline bool at_most_39_bits(extended v) {
 
 // One part whose numerator is p + q, exact products both, over s = c^2 + d^2
 // to nearest: the value whose rounding in the caller's direction is the part
-// correctly rounded.
+// correctly rounded, and raises its flags.
 [[gnu::always_inline]] inline extended decide_part(extended p, extended q,
                                                    extended s, bool s_exact,
                                                    float c, float d,
@@ -208,10 +222,11 @@ inline bool at_most_39_bits(extended v) {
     return negative ? -0.0L : 0.0L;
   }
   const extended estimate = numerator / s;
-  const extended r = nearest_boundary(estimate, rounding);
+  const extended r = nearest_25_bits(estimate);
   const int side = side_of(p, q, numerator, s, s_exact && error == 0, r, c, d);
   if (side == 0) return r;
-  // Any value strictly between r and the next boundary rounds as X does.
+  // Any value strictly between r and the next number of 25 bits rounds as X
+  // does, with X's flags.
   return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
 }
 
@@ -241,6 +256,7 @@ slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
 delivered slow_path(float a, float b, float c, float d) {
   if (!is_ordinary(a, b, c, d))
     return divsc3_smith::standard_quotient(a, b, c, d);
+  const status_word caller_status = current_status_word();
   const control_word caller = current_control_word();
   const operands in{a, b, c, d};
   extended out[2];
@@ -249,29 +265,40 @@ delivered slow_path(float a, float b, float c, float d) {
       extended_precision));
   decide(in, caller & rounding_control, out);
   set_control_word(caller);
-  // One rounding of each, in the caller's direction.
-  const divsc3_smith::parts result{static_cast<float>(out[0]),
-                                   static_cast<float>(out[1])};
-  return __builtin_bit_cast(delivered, result);
+  // The caller's flags, then the denormal flag as loading the operands
+  // raises it, and one rounding of each part in the caller's direction,
+  // which raises the part's flags.
+  set_status_flags(caller_status);
+  unsigned x, y;
+  __asm__ volatile("flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)\n\t"
+                   "flds %4\n\tfstp %%st(0)\n\tflds %5\n\tfstp %%st(0)\n\t"
+                   "fldt %6\n\tfstps %0\n\tfldt %7\n\tfstps %1"
+                   : "=m"(x), "=m"(y)
+                   : "m"(in.a), "m"(in.b), "m"(in.c), "m"(in.d), "m"(out[0]),
+                     "m"(out[1])
+                   : "st", "memory");
+  return x | static_cast<delivered>(y) << 32;
 }
 
 } // namespace
 
 // The fast path and the rounding test, as the i386 System V convention has
 // them: a, b, c, d at 4, 8, 12 and 16(%esp) on entry, the result in EAX
-// (real part) and EDX (imaginary part).  A frame of 32 bytes holds the
-// caller's control word and the working one, x~ and y~ rounded to binary64
-// for the rounding test's first stage, whose space its second stage reuses
-// for the brackets rounded to binary32, the parts x and y, and 2^-55,
-// written from an immediate so that the path reads no constant from memory
-// and needs no PIC register.  Each value is read back at the size it was
-// written with, or as a half of it, so that every load is forwarded from
-// its store.
+// (real part) and EDX (imaginary part).  A frame of 56 bytes holds the
+// caller's control word and the working one, the caller's status word, the
+// parts x and y, 2^-55, written from an immediate so that the path reads no
+// constant from memory and needs no PIC register, and x~ and y~ rounded to
+// binary64 for the rounding test's first stage, whose space its second stage
+// reuses for the brackets and the flags' rebuilding for an x87 environment.
+// Each value is read back at the size it was written with, or as a half of
+// it, so that every load is forwarded from its store.
 //
 //   0  caller's control word     2  working control word
-//   4  x~ as binary64, or hi_x at 4 and lo_x at 8
-//   12 y~ as binary64, or hi_y at 12 and lo_y at 16
-//   20  2^-55   24  x   28  y   36, 40, 44, 48: a, b, c, d
+//   4  caller's status word      8  x     12  y     16  2^-55
+//   24 x~ as binary64, or hi_x at 24 and lo_x at 32
+//   32 y~ as binary64, or hi_y at 40 and lo_y at 48
+//   24-51 the x87 environment, when the flags are rebuilt
+//   60, 64, 68, 72: a, b, c, d
 __asm__(R"(
 	# q, p -> e, s: Knuth's TwoSum to nearest, s + e = p + q exactly:
 	# s = p + q, e = (p - (s - (s - p))) + (q - (s - p)).
@@ -302,53 +329,86 @@ __asm__(R"(
 	fstp	%st(0)                            # x~, y~
 	.endm
 
+	# The exception flags as the caller had them on entry, plus, with
+	# \denormal = 1, the denormal flag if this call's loads raised it: the
+	# status word is left alone when it already holds just those, cleared
+	# when they are none, and otherwise rewritten in the stored environment.
+	# EAX, ECX and EDX are lost; the register stack is not touched.
+	.macro	divsc3_cr_caller_flags denormal
+	fnstsw	%ax
+	movzbl	4(%esp), %ecx                     # the caller's flags, SF, ES
+	.if \denormal
+	movl	%eax, %edx
+	andl	$0x02, %edx
+	orl	%edx, %ecx
+	.endif
+	movl	%eax, %edx
+	xorl	%ecx, %edx
+	testb	$0x3f, %dl
+	jz	.Ldivsc3_cr_flags_kept\@
+	testb	$0xff, %cl
+	jnz	.Ldivsc3_cr_flags_written\@
+	fnclex
+	jmp	.Ldivsc3_cr_flags_kept\@
+.Ldivsc3_cr_flags_written\@:
+	fnstenv	24(%esp)                          # masks every exception ...
+	movb	%cl, 28(%esp)                     # the status word's lower byte
+	fldenv	24(%esp)                          # ... and puts the masks back
+.Ldivsc3_cr_flags_kept\@:
+	.endm
+
 	# The fast path, at 64-bit precision in the caller's direction: the
 	# quotient in EAX and EDX, or a jump to \brackets with x~ and y~ on the
 	# register stack, y~ on top, when the first test cannot decide a part.
 	.macro	divsc3_cr_fast brackets
 	# Exact products, rounded sums, two divisions.   register stack, top first
-	flds	48(%esp)                          # d
+	flds	72(%esp)                          # d
 	fmul	%st(0), %st                       # d^2
-	flds	44(%esp)                          # c, d^2
+	flds	68(%esp)                          # c, d^2
 	fmul	%st(0), %st                       # c^2, d^2
 	faddp	%st, %st(1)                       # S = c^2 + d^2
-	flds	36(%esp)
-	fmuls	44(%esp)                          # ac, S
-	flds	40(%esp)
-	fmuls	48(%esp)                          # bd, ac, S
+	flds	60(%esp)
+	fmuls	68(%esp)                          # ac, S
+	flds	64(%esp)
+	fmuls	72(%esp)                          # bd, ac, S
 	faddp	%st, %st(1)                       # ac + bd, S
 	fdiv	%st(1), %st                       # x~ = (ac + bd) / S, S
-	flds	40(%esp)
-	fmuls	44(%esp)                          # bc, x~, S
-	flds	36(%esp)
-	fmuls	48(%esp)                          # ad, bc, x~, S
+	flds	64(%esp)
+	fmuls	68(%esp)                          # bc, x~, S
+	flds	60(%esp)
+	fmuls	72(%esp)                          # ad, bc, x~, S
 	fsubrp	%st, %st(1)                       # bc - ad, x~, S
 	fdivp	%st, %st(2)                       # x~, y~ = (bc - ad) / S, ...
 
 	# The first rounding test, on each part rounded to binary64: d, within
 	# 2.01 units in its last place of X, must lie 3 or more of them from
-	# every multiple of 2^28 of them.  Every binary32 value, midpoint
-	# and overflow threshold near d is such a multiple, in the subnormal
-	# range too, where they lie further apart.  A zero part passes, as the
-	# zero it is.  Each part goes out as x~ rounded.
-	fsts	24(%esp)                          # x
-	fstl	4(%esp)                           # x~ to binary64
+	# every multiple of 2^28 of them.  Every binary32 value, midpoint,
+	# overflow threshold and tininess threshold near d is such a multiple,
+	# in the subnormal range too, where they lie further apart.  Each part
+	# goes out as x~ rounded, and that store raises the part's inexact,
+	# underflow and overflow flags as X's rounding would; nothing before it
+	# raises more than inexact, which a part decided here is.  A zero part
+	# passes, as the exact zero it is, unless both are: then nothing in the
+	# call may raise inexact, and c^2 + d^2 may have.
+	fsts	8(%esp)                           # x
+	fstl	24(%esp)                          # x~ to binary64
 	fxch	%st(1)                            # y~, x~
-	fsts	28(%esp)                          # y
-	fstl	12(%esp)                          # y~ to binary64
-	divsc3_cr_first_test 4(%esp), 8(%esp), \brackets
-	divsc3_cr_first_test 12(%esp), 16(%esp), \brackets
+	fsts	12(%esp)                          # y
+	fstl	32(%esp)                          # y~ to binary64
+	divsc3_cr_first_test 24(%esp), 28(%esp), \brackets
+	divsc3_cr_first_test 32(%esp), 36(%esp), \brackets, 28(%esp)
 	fucompp                                   # stack empty
-	movl	24(%esp), %eax
-	movl	28(%esp), %edx
+	movl	8(%esp), %eax
+	movl	12(%esp), %edx
 	.endm
 
 	# The first test of one part, from its binary64 bits: on to \brackets
 	# unless the significand's lower 28 bits are 3 or more from 0 and from
-	# 2^28.  A zero part passes.  An infinite or NaN part goes on with the
+	# 2^28.  A zero part passes, unless the other part, whose upper half is
+	# at \other, is zero too.  An infinite or NaN part goes on with the
 	# rest: its lower 29 bits are 0, as an infinity's are, and as a NaN's
 	# are whose payload came from a binary32 operand or is the default one.
-	.macro	divsc3_cr_first_test low, high, brackets
+	.macro	divsc3_cr_first_test low, high, brackets, other
 	testl	$0x7ff00000, \high               # a zero exponent: a zero part
 	jz	.Ldivsc3_cr_zero\@
 	movl	\low, %ecx
@@ -356,45 +416,72 @@ __asm__(R"(
 	andl	$0x0fffffff, %ecx
 	cmpl	$4, %ecx                          # within 2 of a multiple of 2^28
 	jbe	\brackets
+	.ifnb	\other
+	jmp	.Ldivsc3_cr_passed\@
 .Ldivsc3_cr_zero\@:
+	testl	$0x7ff00000, \other
+	jz	\brackets                         # both parts zero
+.Ldivsc3_cr_passed\@:
+	.else
+.Ldivsc3_cr_zero\@:
+	.endif
+	.endm
+
+	# Whether a part's brackets, rounded to binary64 at \hi and \lo, lie
+	# strictly inside one interval between consecutive multiples of 2^28
+	# units of their last place, that is between consecutive numbers of 25
+	# significant bits: the same bits 28 to 59, and lower 28 bits not 0.
+	# If not, on to \undecided.  EAX, ECX and EDX are lost.
+	.macro	divsc3_cr_one_interval hi, lo, undecided
+	movl	\hi(%esp), %eax
+	testl	$0x0fffffff, %eax
+	jz	\undecided
+	movl	\hi+4(%esp), %edx
+	shrdl	$28, %edx, %eax
+	movl	\lo(%esp), %ecx
+	testl	$0x0fffffff, %ecx
+	jz	\undecided
+	movl	\lo+4(%esp), %edx
+	shrdl	$28, %edx, %ecx
+	cmpl	%eax, %ecx
+	jne	\undecided
 	.endm
 
 	# The second rounding test, for the parts that the first did not decide,
 	# with y~, x~ on the register stack: each part's brackets
-	# x~ (1 - 2^-55) and x~ (1 + 2^-55) rounded to binary32.  When both round
-	# to the same value, x~ between them does too, and so does X: on to
-	# \decided with the quotient in EAX and EDX, or to \undecided with the
-	# stack empty.
+	# x~ (1 - 2^-55) and x~ (1 + 2^-55) rounded to binary64.  When both lie
+	# inside one interval between numbers of 25 significant bits, so do X
+	# and x~, which lies between them: X and x~ are on the same side of
+	# every rounding boundary and of every threshold of the flags, and x,
+	# already stored, is the part with its flags.  Then on to \decided with
+	# the quotient in EAX and EDX, or else to \undecided with the stack
+	# empty.
 	.macro	divsc3_cr_brackets undecided, decided
-	flds	20(%esp)                          # 2^-55, y~, x~
+	flds	16(%esp)                          # 2^-55, y~, x~
 	fld1
 	fadd	%st(1), %st                       # 1 + 2^-55, 2^-55, y~, x~
 	fld1
 	fsubp	%st, %st(2)                       # 1 + 2^-55, 1 - 2^-55, y~, x~
 	fld	%st(3)
 	fmul	%st(1), %st
-	fstps	4(%esp)                           # hi_x
+	fstpl	24(%esp)                          # hi_x
 	fld	%st(3)
 	fmul	%st(2), %st
-	fstps	8(%esp)                           # lo_x
+	fstpl	32(%esp)                          # lo_x
 	fld	%st(2)
 	fmul	%st(1), %st
-	fstps	12(%esp)                          # hi_y
+	fstpl	40(%esp)                          # hi_y
 	fld	%st(2)
 	fmul	%st(2), %st
-	fstps	16(%esp)                          # lo_y
+	fstpl	48(%esp)                          # lo_y
 	fucompp
 	fucompp                                   # stack empty
-	movl	4(%esp), %ecx
-	cmpl	8(%esp), %ecx
-	jne	\undecided
-	movl	12(%esp), %ecx
-	cmpl	16(%esp), %ecx
-	jne	\undecided
-	movl	24(%esp), %eax
-	movl	28(%esp), %edx
-	# An infinite or NaN part: overflow, or operands the fast path does not
-	# take (an infinity, a NaN, a zero divisor).
+	divsc3_cr_one_interval 24, 32, \undecided
+	divsc3_cr_one_interval 40, 48, \undecided
+	movl	8(%esp), %eax
+	movl	12(%esp), %edx
+	# An infinite or NaN part: operands the fast path does not take (an
+	# infinity, a NaN, a zero divisor).
 	leal	(%eax,%eax), %ecx
 	cmpl	$0xff000000, %ecx
 	jae	\undecided
@@ -414,13 +501,16 @@ __divsc3:
 	# restore, with .cfi_restore_state, what it counts relative offsets from.
 	.cfi_startproc
 	endbr32
-	subl	$32, %esp
-	.cfi_def_cfa_offset 36
+	subl	$56, %esp
+	.cfi_def_cfa_offset 60
+	# The caller's flags, for the paths that must take back what their
+	# steps raised.
+	fnstsw	4(%esp)
 	# Only at 64-bit precision is (1 + 2^-55) - 1 exactly 2^-55: the test
 	# asks the arithmetic for its precision without reading the control
 	# word, which is slow.
-	movl	$0x24000000, 20(%esp)             # 2^-55 as binary32
-	flds	20(%esp)                          # 2^-55
+	movl	$0x24000000, 16(%esp)             # 2^-55 as binary32
+	flds	16(%esp)                          # 2^-55
 	fld1
 	fadd	%st(1), %st                       # 1 + 2^-55, 2^-55
 	fld1
@@ -430,7 +520,7 @@ __divsc3:
 	jne	.Ldivsc3_cr_precision
 	divsc3_cr_fast .Ldivsc3_cr_brackets
 .Ldivsc3_cr_decided:
-	addl	$32, %esp
+	addl	$56, %esp
 	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	ret
@@ -442,9 +532,10 @@ __divsc3:
 	# A precision control of 24 or 53 bits: 64 bits, keeping the caller's
 	# rounding direction, and the caller's control word back at the end,
 	# with no second precision test: where the precision cannot be set (an
-	# emulator's x87), the path must still end.  The fast path has a copy of its own
-	# here, so that the common path keeps no note of whether the word was
-	# changed.
+	# emulator's x87), the path must still end.  The fast path has a copy of
+	# its own here, so that the common path keeps no note of whether the
+	# word was changed.  The precision test raised inexact, which every
+	# part decided by the rounding test is.
 .Ldivsc3_cr_precision:
 	fnstcw	0(%esp)
 	movzwl	0(%esp), %eax
@@ -454,7 +545,7 @@ __divsc3:
 	divsc3_cr_fast .Ldivsc3_cr_precision_brackets
 .Ldivsc3_cr_precision_decided:
 	fldcw	0(%esp)
-	addl	$32, %esp
+	addl	$56, %esp
 	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	ret
@@ -470,9 +561,11 @@ __divsc3:
 	# (Veltkamp's split leaves them whole), so that x~ c, y~ d, x~ d and
 	# y~ c are exact, and TwoSum finds x~ c - y~ d = a and x~ d + y~ c = b
 	# exactly.  Then (x~ + y~ i)(c + d i) is the dividend: x~ and y~ are the
-	# exact parts, rounded once in the caller's direction; an exact zero
-	# part keeps the zero that the caller's direction gave it above.
-	# Anything else, and infinite or NaN operands, go to the slow path.
+	# exact parts, rounded once in the caller's direction, with the caller's
+	# flags put back first, so that these roundings raise the parts' flags
+	# and nothing else does; an exact zero part keeps the zero that the
+	# caller's direction gave it above.  Anything else, and infinite or NaN
+	# operands, go to the slow path, with the caller's flags.
 .Ldivsc3_cr_undecided:
 	fnstcw	0(%esp)                           # the caller's control word
 .Ldivsc3_cr_to_nearest:
@@ -481,25 +574,25 @@ __divsc3:
 	orl	$0x300, %eax
 	movw	%ax, 2(%esp)
 	fldcw	2(%esp)                           # to nearest, 64 bits
-	movl	$0x2000001, 4(%esp)               # 2^25 + 1, Veltkamp's factor
-	flds	48(%esp)
+	movl	$0x2000001, 24(%esp)              # 2^25 + 1, Veltkamp's factor
+	flds	72(%esp)
 	fmul	%st(0), %st
-	flds	44(%esp)
+	flds	68(%esp)
 	fmul	%st(0), %st
 	faddp	%st, %st(1)                       # S
-	flds	36(%esp)
-	fmuls	44(%esp)
-	flds	40(%esp)
-	fmuls	48(%esp)
+	flds	60(%esp)
+	fmuls	68(%esp)
+	flds	64(%esp)
+	fmuls	72(%esp)
 	faddp	%st, %st(1)
 	fdiv	%st(1), %st                       # x~, S
-	flds	40(%esp)
-	fmuls	44(%esp)
-	flds	36(%esp)
-	fmuls	48(%esp)
+	flds	64(%esp)
+	fmuls	68(%esp)
+	flds	60(%esp)
+	fmuls	72(%esp)
 	fsubrp	%st, %st(1)
 	fdivp	%st, %st(2)                       # x~, y~
-	fildl	4(%esp)                           # 2^25 + 1, x~, y~
+	fildl	24(%esp)                          # 2^25 + 1, x~, y~
 	fld	%st(1)
 	fmul	%st(1), %st                       # t = x~ (2^25 + 1), 2^25 + 1, x~, y~
 	fld	%st(0)
@@ -519,35 +612,36 @@ __divsc3:
 	jp	.Ldivsc3_cr_not_exact_2
 	# The real part: TwoSum(x~ c, -(y~ d)) is a, exactly.
 	fld	%st(0)
-	fmuls	44(%esp)                          # x~ c, x~, y~
+	fmuls	68(%esp)                          # x~ c, x~, y~
 	fld	%st(2)
-	fmuls	48(%esp)
+	fmuls	72(%esp)
 	fchs                                      # -(y~ d), x~ c, x~, y~
 	divsc3_cr_two_sum                         # e, s, x~, y~
-	divsc3_cr_is_sum 36(%esp)                 # x~, y~
+	divsc3_cr_is_sum 60(%esp)                 # x~, y~
 	# The imaginary part: TwoSum(x~ d, y~ c) is b, exactly.
 	fld	%st(0)
-	fmuls	48(%esp)                          # x~ d, x~, y~
+	fmuls	72(%esp)                          # x~ d, x~, y~
 	fld	%st(2)
-	fmuls	44(%esp)                          # y~ c, x~ d, x~, y~
+	fmuls	68(%esp)                          # y~ c, x~ d, x~, y~
 	divsc3_cr_two_sum
-	divsc3_cr_is_sum 40(%esp)
+	divsc3_cr_is_sum 64(%esp)
 	fldcw	0(%esp)                           # the caller's direction
+	divsc3_cr_caller_flags 1
 	fldz
 	fucomip	%st(1), %st
 	je	.Ldivsc3_cr_zero_x                 # no NaN gets here
-	fsts	24(%esp)
+	fsts	8(%esp)
 .Ldivsc3_cr_zero_x:
 	fstp	%st(0)                            # y~
 	fldz
 	fucomip	%st(1), %st
 	je	.Ldivsc3_cr_zero_y
-	fsts	28(%esp)
+	fsts	12(%esp)
 .Ldivsc3_cr_zero_y:
 	fstp	%st(0)                            # stack empty
-	movl	24(%esp), %eax
-	movl	28(%esp), %edx
-	addl	$32, %esp
+	movl	8(%esp), %eax
+	movl	12(%esp), %edx
+	addl	$56, %esp
 	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	ret
@@ -561,7 +655,8 @@ __divsc3:
 	fstp	%st(0)
 	fstp	%st(0)                            # stack empty
 	fldcw	0(%esp)                           # the caller's control word
-	addl	$32, %esp                         # arguments intact
+	divsc3_cr_caller_flags 0
+	addl	$56, %esp                         # arguments intact
 	.cfi_def_cfa_offset 4
 	jmp	divsc3_slow_path
 	.cfi_endproc
