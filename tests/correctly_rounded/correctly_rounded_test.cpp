@@ -251,6 +251,14 @@ TEST(CorrectlyRoundedWorstCases, WhereAStepMustBeExact) {
   check_cases_in(DIVSC3_EXACT_STEPS_FILE);
 }
 
+// Parts on and just below the thresholds of rounding and of the flags (the
+// overflow thresholds, the tininess thresholds, subnormal values and
+// midpoints), and the cases that guard the rounding test's constant by
+// their results (thresholds.py builds them).
+TEST(CorrectlyRoundedWorstCases, OnTheThresholds) {
+  check_cases_in(DIVSC3_THRESHOLDS_FILE);
+}
+
 // Exact zero parts, worked out by hand: the numerator's two exact products
 // and the sign IEEE 754 gives their sum.
 TEST(CorrectlyRoundedZeros, TakeTheSignOfTheNumeratorsSum) {
