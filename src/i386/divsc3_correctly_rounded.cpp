@@ -247,9 +247,10 @@ struct operands {
   out[1] = decide_part(b * c, -(a * d), s, s_exact, in.c, in.d, rounding);
 }
 
-// The fast path jumps here, with the caller's control word and arguments
-// as they were on entry, when its rounding test fails or a part comes out
-// infinite or NaN.  The symbol stays local to the object.
+// __divsc3 jumps here, with the caller's control word, flags and arguments
+// as they were on entry, for operands it does not take (an infinity, a
+// NaN, a zero divisor) and for parts its tests cannot decide.  The symbol
+// stays local to the object.
 [[gnu::used, gnu::noinline, gnu::cold]] delivered
 slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
 
@@ -329,6 +330,47 @@ __asm__(R"(
 	fstp	%st(0)                            # x~, y~
 	.endm
 
+	# One part of the short cut, to nearest at 64 bits, with the part's
+	# exact numerator n on top and the exact denominator s at %st(\s),
+	# which the register names need as \s1 = \s + 1 and \s3 = \s + 3:
+	# n -> v, the value whose rounding is the part's, with its flags (the
+	# slow path's short cut, docs/correct-rounding.md section 5): r, the
+	# quotient rounded to 25 bits by Veltkamp's splitting, and v = r, or
+	# r +- |n/s| 2^-40 on the side of r that n - r s gives, r s being
+	# exact.  A zero n stays as it is.  2^39 + 1 is the 64-bit integer at
+	# 28(%esp), 2^-40 the binary32 at 36(%esp).
+	.macro	divsc3_cr_short_part s1, s3
+	fldz
+	fucomip	%st(1), %st
+	je	.Ldivsc3_cr_short_zero\@
+	fld	%st(0)
+	fdiv	%st(\s1), %st                     # t = n / s, n
+	fildll	28(%esp)                          # 2^39 + 1, t, n
+	fmul	%st(1), %st                       # u = t (2^39 + 1), t, n
+	fld	%st(0)
+	fsub	%st(2), %st                       # u - t, u, t, n
+	fsubrp	%st, %st(1)                       # r = u - (u - t), t, n
+	fld	%st(0)
+	fmul	%st(\s3), %st                     # r s, r, t, n
+	fsubrp	%st, %st(3)                       # r, t, n - r s
+	fxch	%st(1)
+	fabs
+	fmuls	36(%esp)                          # m = |t| 2^-40, r, n - r s
+	fldz
+	fucomip	%st(3), %st
+	je	.Ldivsc3_cr_short_on\@             # X = r
+	jb	.Ldivsc3_cr_short_above\@          # X > r
+	fchs
+.Ldivsc3_cr_short_above\@:
+	faddp	%st, %st(1)                       # v = r +- m, n - r s
+	jmp	.Ldivsc3_cr_short_done\@
+.Ldivsc3_cr_short_on\@:
+	fstp	%st(0)                            # v = r, n - r s
+.Ldivsc3_cr_short_done\@:
+	fstp	%st(1)                            # v
+.Ldivsc3_cr_short_zero\@:
+	.endm
+
 	# The exception flags as the caller had them on entry, plus, with
 	# \denormal = 1, the denormal flag if this call's loads raised it: the
 	# status word is left alone when it already holds just those, cleared
@@ -402,12 +444,131 @@ __asm__(R"(
 	movl	12(%esp), %edx
 	.endm
 
+	# One part's check for the exact parts stage, with s, y~, x~ on the
+	# register stack and the part's estimate at %st(\e1 - 1), its binary64
+	# rounding at \low and \low+4, its numerator's products loaded by
+	# \products (p on top of q): on to \done if the part passed the first
+	# test or is zero, or if its estimate is its binary64 rounding, a
+	# multiple of 2^28 units of its last place (so of at most 25 bits),
+	# its numerator was summed exactly and x~ s is that sum; otherwise on
+	# to \fail with the stack as it was.  ECX is lost.
+	.macro	divsc3_cr_exact_part e1, low, products, done, fail
+	testl	$0x7ff00000, \low+4(%esp)
+	jz	\done                             # a zero part
+	movl	\low(%esp), %ecx
+	addl	$2, %ecx
+	andl	$0x0fffffff, %ecx
+	cmpl	$4, %ecx
+	ja	\done                             # decided by the first test
+	cmpl	$2, %ecx
+	jne	\fail                             # beside a multiple, not on it
+	fldl	\low(%esp)
+	fucomip	%st(\e1), %st                     # x~ of at most 25 bits?
+	jne	\fail
+	jp	\fail
+	\products                                # q, p, s, y~, x~
+	fld	%st(1)
+	fadd	%st(1), %st                       # n, q, p, s, ...
+	fld	%st(0)
+	fsub	%st(2), %st                       # n - q, n, q, p, s, ...
+	fucomip	%st(3), %st
+	jne	.Ldivsc3_cr_exact_part_fail\@
+	jp	.Ldivsc3_cr_exact_part_fail\@
+	fld	%st(0)
+	fsub	%st(3), %st                       # n - p, n, q, p, s, ...
+	fucomip	%st(2), %st
+	jne	.Ldivsc3_cr_exact_part_fail\@
+	jp	.Ldivsc3_cr_exact_part_fail\@
+	fstp	%st(1)
+	fstp	%st(1)                            # n, s, y~, x~
+	fld	%st(\e1)
+	fmul	%st(2), %st                       # x~ s, n, s, y~, x~
+	fucomip	%st(1), %st
+	fstp	%st(0)                            # s, y~, x~
+	jne	\fail
+	jp	\fail
+	jmp	\done
+.Ldivsc3_cr_exact_part_fail\@:
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)                            # s, y~, x~
+	jmp	\fail
+	.endm
+
+	.macro	divsc3_cr_real_products
+	flds	60(%esp)
+	fmuls	68(%esp)                          # ac
+	flds	64(%esp)
+	fmuls	72(%esp)                          # bd, ac
+	.endm
+
+	.macro	divsc3_cr_imaginary_products
+	flds	64(%esp)
+	fmuls	68(%esp)                          # bc
+	flds	60(%esp)
+	fmuls	72(%esp)
+	fchs                                      # -(ad), bc
+	.endm
+
+	# The exact parts stage, in the caller's direction at 64 bits, with y~,
+	# x~ on the register stack, for a call whose first test failed: exact
+	# parts of small integers, whose sums and quotients the fast path
+	# computed exactly.  When c^2 + d^2 was summed exactly and has at most
+	# 39 significant bits, a part of at most 25 bits whose numerator was
+	# summed exactly is exact if x~ s, exact, is that numerator: then x~ is
+	# X, and the store of x~ rounded is the part with X's flags; no step
+	# of the call raised more.  When each part is exact so or passed the
+	# first test, on to \decided with the quotient in EAX and EDX;
+	# otherwise on to \brackets with y~, x~ on the stack.  Each sum is
+	# checked exact in any direction: s = p + q rounded is p + q exactly
+	# when s - q = p and s - p = q, since the difference from the larger
+	# term is always exact.
+	.macro	divsc3_cr_exact_parts brackets, decided
+	flds	72(%esp)
+	fmul	%st(0), %st                       # d^2, y~, x~
+	flds	68(%esp)
+	fmul	%st(0), %st                       # c^2, d^2, y~, x~
+	fld	%st(1)
+	fadd	%st(1), %st                       # s, c^2, d^2, y~, x~
+	fld	%st(0)
+	fsub	%st(2), %st                       # s - c^2, s, ...
+	fucomip	%st(3), %st
+	jne	.Ldivsc3_cr_exact_parts_fail\@
+	jp	.Ldivsc3_cr_exact_parts_fail\@
+	fld	%st(0)
+	fsub	%st(3), %st                       # s - d^2, s, ...
+	fucomip	%st(2), %st
+	jne	.Ldivsc3_cr_exact_parts_fail\@
+	jp	.Ldivsc3_cr_exact_parts_fail\@
+	fstp	%st(1)
+	fstp	%st(1)                            # s, y~, x~
+	# s has at most 39 bits when its significand's lower 25 bits are 0.
+	fld	%st(0)
+	fstpt	40(%esp)
+	testl	$0x01ffffff, 40(%esp)
+	jnz	.Ldivsc3_cr_exact_parts_fail_1\@
+	divsc3_cr_exact_part 3, 24, divsc3_cr_real_products, .Ldivsc3_cr_exact_x\@, .Ldivsc3_cr_exact_parts_fail_1\@
+.Ldivsc3_cr_exact_x\@:
+	divsc3_cr_exact_part 2, 32, divsc3_cr_imaginary_products, .Ldivsc3_cr_exact_y\@, .Ldivsc3_cr_exact_parts_fail_1\@
+.Ldivsc3_cr_exact_y\@:
+	fstp	%st(0)
+	fucompp                                   # stack empty
+	movl	8(%esp), %eax
+	movl	12(%esp), %edx
+	jmp	\decided
+.Ldivsc3_cr_exact_parts_fail\@:
+	fstp	%st(0)
+	fstp	%st(0)
+.Ldivsc3_cr_exact_parts_fail_1\@:
+	fstp	%st(0)                            # y~, x~
+	jmp	\brackets
+	.endm
+
 	# The first test of one part, from its binary64 bits: on to \brackets
 	# unless the significand's lower 28 bits are 3 or more from 0 and from
 	# 2^28.  A zero part passes, unless the other part, whose upper half is
-	# at \other, is zero too.  An infinite or NaN part goes on with the
-	# rest: its lower 29 bits are 0, as an infinity's are, and as a NaN's
-	# are whose payload came from a binary32 operand or is the default one.
+	# at \other, is zero too.  No part is infinite or NaN: the operands are
+	# finite and the divisor nonzero.
 	.macro	divsc3_cr_first_test low, high, brackets, other
 	testl	$0x7ff00000, \high               # a zero exponent: a zero part
 	jz	.Ldivsc3_cr_zero\@
@@ -480,14 +641,6 @@ __asm__(R"(
 	divsc3_cr_one_interval 40, 48, \undecided
 	movl	8(%esp), %eax
 	movl	12(%esp), %edx
-	# An infinite or NaN part: operands the fast path does not take (an
-	# infinity, a NaN, a zero divisor).
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	jae	\undecided
-	leal	(%edx,%edx), %ecx
-	cmpl	$0xff000000, %ecx
-	jae	\undecided
 	jmp	\decided
 	.endm
 
@@ -501,6 +654,29 @@ __divsc3:
 	# restore, with .cfi_restore_state, what it counts relative offsets from.
 	.cfi_startproc
 	endbr32
+	# An infinity or a NaN among the operands, or a zero divisor: the
+	# standard quotient, from the slow path, before any step can raise a
+	# flag.  Compared as integers: twice the bits are 0xff000000 or more
+	# exactly for infinities and NaNs.
+	movl	4(%esp), %ecx
+	leal	(%ecx,%ecx), %eax
+	cmpl	$0xff000000, %eax
+	jae	divsc3_slow_path
+	movl	8(%esp), %ecx
+	leal	(%ecx,%ecx), %eax
+	cmpl	$0xff000000, %eax
+	jae	divsc3_slow_path
+	movl	12(%esp), %ecx
+	leal	(%ecx,%ecx), %eax
+	cmpl	$0xff000000, %eax
+	jae	divsc3_slow_path
+	movl	16(%esp), %edx
+	leal	(%edx,%edx), %eax
+	cmpl	$0xff000000, %eax
+	jae	divsc3_slow_path
+	orl	%edx, %ecx
+	addl	%ecx, %ecx
+	jz	divsc3_slow_path
 	subl	$56, %esp
 	.cfi_def_cfa_offset 60
 	# The caller's flags, for the paths that must take back what their
@@ -518,7 +694,7 @@ __divsc3:
 	fucomip	%st(1), %st                       # 2^-55
 	fstp	%st(0)                            # stack empty
 	jne	.Ldivsc3_cr_precision
-	divsc3_cr_fast .Ldivsc3_cr_brackets
+	divsc3_cr_fast .Ldivsc3_cr_exact_parts
 .Ldivsc3_cr_decided:
 	addl	$56, %esp
 	.cfi_remember_state
@@ -526,6 +702,8 @@ __divsc3:
 	ret
 
 	.cfi_restore_state
+.Ldivsc3_cr_exact_parts:
+	divsc3_cr_exact_parts .Ldivsc3_cr_brackets, .Ldivsc3_cr_decided
 .Ldivsc3_cr_brackets:
 	divsc3_cr_brackets .Ldivsc3_cr_undecided, .Ldivsc3_cr_decided
 
@@ -564,8 +742,8 @@ __divsc3:
 	# exact parts, rounded once in the caller's direction, with the caller's
 	# flags put back first, so that these roundings raise the parts' flags
 	# and nothing else does; an exact zero part keeps the zero that the
-	# caller's direction gave it above.  Anything else, and infinite or NaN
-	# operands, go to the slow path, with the caller's flags.
+	# caller's direction gave it above.  Anything else goes on to the short
+	# cut below.
 .Ldivsc3_cr_undecided:
 	fnstcw	0(%esp)                           # the caller's control word
 .Ldivsc3_cr_to_nearest:
@@ -625,8 +803,36 @@ __divsc3:
 	fmuls	68(%esp)                          # y~ c, x~ d, x~, y~
 	divsc3_cr_two_sum
 	divsc3_cr_is_sum 64(%esp)
+.Ldivsc3_cr_deliver:
 	fldcw	0(%esp)                           # the caller's direction
+	# The steps before raised at most inexact, the denormal flag, and
+	# underflow or overflow where the fast path stored a part x~ rounded
+	# that is tiny or not below the largest finite value: when the caller
+	# had inexact, a part that is zero or whose stored bits lie strictly
+	# between 2^-126's and the largest finite value's leaves nothing to
+	# take back, and the status word is not read.
+	testb	$0x20, 4(%esp)
+	jz	.Ldivsc3_cr_rebuild
+	movl	8(%esp), %eax
+	andl	$0x7fffffff, %eax
+	subl	$0x00800001, %eax
+	cmpl	$0x7f7fffff - 0x00800001, %eax
+	jb	.Ldivsc3_cr_x_kept
+	fldz
+	fucomip	%st(1), %st
+	jne	.Ldivsc3_cr_rebuild
+.Ldivsc3_cr_x_kept:
+	movl	12(%esp), %eax
+	andl	$0x7fffffff, %eax
+	subl	$0x00800001, %eax
+	cmpl	$0x7f7fffff - 0x00800001, %eax
+	jb	.Ldivsc3_cr_flags_kept
+	fldz
+	fucomip	%st(2), %st
+	je	.Ldivsc3_cr_flags_kept
+.Ldivsc3_cr_rebuild:
 	divsc3_cr_caller_flags 1
+.Ldivsc3_cr_flags_kept:
 	fldz
 	fucomip	%st(1), %st
 	je	.Ldivsc3_cr_zero_x                 # no NaN gets here
@@ -654,6 +860,64 @@ __divsc3:
 .Ldivsc3_cr_not_exact_2:
 	fstp	%st(0)
 	fstp	%st(0)                            # stack empty
+	# The short cut: with c^2 + d^2 and both numerators summed exactly and
+	# c^2 + d^2 of at most 39 bits, as for all small integers, each part's
+	# side of its nearest number of 25 bits comes from one subtraction.
+	movl	$0x2000001, 24(%esp)              # 2^25 + 1, Veltkamp's factor
+	movl	$1, 28(%esp)
+	movl	$0x80, 32(%esp)                   # 2^39 + 1 as a 64-bit integer
+	movl	$0x2b800000, 36(%esp)             # 2^-40 as binary32
+	flds	72(%esp)
+	fmul	%st(0), %st                       # d^2
+	flds	68(%esp)
+	fmul	%st(0), %st                       # c^2, d^2
+	divsc3_cr_two_sum                         # e, s
+	fldz
+	fucomip	%st(1), %st
+	fstp	%st(0)                            # s
+	jne	.Ldivsc3_cr_no_short_1
+	jp	.Ldivsc3_cr_no_short_1
+	fildl	24(%esp)
+	fmul	%st(1), %st                       # t = s (2^25 + 1), s
+	fld	%st(0)
+	fsub	%st(2), %st
+	fsubrp	%st, %st(1)                       # t - (t - s), s
+	fucomip	%st(1), %st                       # s at most 39 bits?
+	jne	.Ldivsc3_cr_no_short_1
+	jp	.Ldivsc3_cr_no_short_1
+	flds	60(%esp)
+	fmuls	68(%esp)                          # ac, s
+	flds	64(%esp)
+	fmuls	72(%esp)                          # bd, ac, s
+	divsc3_cr_two_sum                         # e, n, s
+	fldz
+	fucomip	%st(1), %st
+	fstp	%st(0)                            # n, s
+	jne	.Ldivsc3_cr_no_short_2
+	jp	.Ldivsc3_cr_no_short_2
+	divsc3_cr_short_part 2, 4                 # v_x, s
+	flds	64(%esp)
+	fmuls	68(%esp)                          # bc, v_x, s
+	flds	60(%esp)
+	fmuls	72(%esp)
+	fchs                                      # -(ad), bc, v_x, s
+	divsc3_cr_two_sum                         # e, n, v_x, s
+	fldz
+	fucomip	%st(1), %st
+	fstp	%st(0)                            # n, v_x, s
+	jne	.Ldivsc3_cr_no_short_3
+	jp	.Ldivsc3_cr_no_short_3
+	divsc3_cr_short_part 3, 5                 # v_y, v_x, s
+	fxch	%st(2)
+	fstp	%st(0)                            # v_x, v_y
+	jmp	.Ldivsc3_cr_deliver
+.Ldivsc3_cr_no_short_3:
+	fstp	%st(0)
+.Ldivsc3_cr_no_short_2:
+	fstp	%st(0)
+.Ldivsc3_cr_no_short_1:
+	fstp	%st(0)                            # stack empty
+	# Anything else goes to the slow path, with the caller's flags.
 	fldcw	0(%esp)                           # the caller's control word
 	divsc3_cr_caller_flags 0
 	addl	$56, %esp                         # arguments intact
