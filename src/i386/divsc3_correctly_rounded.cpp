@@ -402,7 +402,7 @@ __asm__(R"(
 	# The fast path, at 64-bit precision in the caller's direction: the
 	# quotient in EAX and EDX, or a jump to \brackets with x~ and y~ on the
 	# register stack, y~ on top, when the first test cannot decide a part.
-	.macro	divsc3_cr_fast brackets
+	.macro	divsc3_cr_fast brackets, margin=2, window=4
 	# Exact products, rounded sums, two divisions.   register stack, top first
 	flds	72(%esp)                          # d
 	fmul	%st(0), %st                       # d^2
@@ -437,8 +437,8 @@ __asm__(R"(
 	fxch	%st(1)                            # y~, x~
 	fsts	12(%esp)                          # y
 	fstl	32(%esp)                          # y~ to binary64
-	divsc3_cr_first_test 24(%esp), 28(%esp), \brackets
-	divsc3_cr_first_test 32(%esp), 36(%esp), \brackets, 28(%esp)
+	divsc3_cr_first_test 24(%esp), 28(%esp), \brackets, , \margin, \window
+	divsc3_cr_first_test 32(%esp), 36(%esp), \brackets, 28(%esp), \margin, \window
 	fucompp                                   # stack empty
 	movl	8(%esp), %eax
 	movl	12(%esp), %edx
@@ -569,13 +569,13 @@ __asm__(R"(
 	# 2^28.  A zero part passes, unless the other part, whose upper half is
 	# at \other, is zero too.  No part is infinite or NaN: the operands are
 	# finite and the divisor nonzero.
-	.macro	divsc3_cr_first_test low, high, brackets, other
+	.macro	divsc3_cr_first_test low, high, brackets, other, margin, window
 	testl	$0x7ff00000, \high               # a zero exponent: a zero part
 	jz	.Ldivsc3_cr_zero\@
 	movl	\low, %ecx
-	addl	$2, %ecx
+	addl	$\margin, %ecx
 	andl	$0x0fffffff, %ecx
-	cmpl	$4, %ecx                          # within 2 of a multiple of 2^28
+	cmpl	$\window, %ecx                    # within \margin of a multiple of 2^28
 	jbe	\brackets
 	.ifnb	\other
 	jmp	.Ldivsc3_cr_passed\@
@@ -714,7 +714,32 @@ __divsc3:
 	# its own here, so that the common path keeps no note of whether the
 	# word was changed.  The precision test raised inexact, which every
 	# part decided by the rounding test is.
+	#
+	# At 53 bits, which (1 + 2^-30) - 1 = 2^-30 tells from 24, the products
+	# are exact still, and the fast path runs as it stands, with no change of
+	# control word: x~, its own binary64 rounding, lies within 6.02 units in
+	# its last place of X, and the first test asks for 7.  What it does not
+	# decide goes on at 64 bits.
 .Ldivsc3_cr_precision:
+	movl	$0x30800000, 20(%esp)             # 2^-30 as binary32
+	flds	20(%esp)
+	fld1
+	fadd	%st(1), %st
+	fld1
+	fsubrp	%st, %st(1)                       # (1 + 2^-30) - 1, 2^-30
+	fucomip	%st(1), %st
+	fstp	%st(0)                            # stack empty
+	jne	.Ldivsc3_cr_precision_64
+	divsc3_cr_fast .Ldivsc3_cr_precision_53_undecided, 6, 12
+	addl	$56, %esp
+	.cfi_remember_state
+	.cfi_def_cfa_offset 4
+	ret
+
+	.cfi_restore_state
+.Ldivsc3_cr_precision_53_undecided:
+	fucompp                                   # stack empty
+.Ldivsc3_cr_precision_64:
 	fnstcw	0(%esp)
 	movzwl	0(%esp), %eax
 	orl	$0x300, %eax
