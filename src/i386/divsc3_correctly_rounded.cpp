@@ -10,7 +10,8 @@
 // IEEE 754 gives the exact sum ac + bd (or bc + (-ad)) in the caller's
 // direction: +0, or -0 when rounding downward, and -0 in every direction
 // when both terms are -0.  Every other operand set gets the standard
-// routine's result, bit for bit.
+// routine's result, bit for bit: an integer test of the operands' bits on
+// entry sends those to the standard quotient before any floating-point step.
 //
 // Fast path.  A product of two binary32 values has at most 48 significant
 // bits, so at 64-bit precision ac, bd, bc, ad, c^2 and d^2 are exact, and
@@ -25,14 +26,19 @@
 // significand are 3 or more from 0 and from 2^28, X rounds as x~ does and
 // raises the same flags.  That takes integer instructions, and decides all
 // but about 2 in 10^8 random parts.  The rest, and exact parts, which always
-// fail it, go on to the second stage: lo = x~ (1 - 2^-55) and
+// fail it, go on.  Exact parts whose every step was exact (small integers)
+// are found next, in the caller's direction: c^2 + d^2 and the numerator
+// summed exactly, c^2 + d^2 of at most 39 bits, x~ of at most 25 and x~ s
+// equal to the numerator make x~ the part.  The others go on to the second
+// stage: lo = x~ (1 - 2^-55) and
 // hi = x~ (1 + 2^-55), each rounded once more, still bracket X.  When both,
 // rounded to binary64, lie strictly between the same two numbers of 25
 // bits, so does X, and x~ rounded is the result, with X's flags.
 //
 // Exact quotients, which lie on a boundary in every part that is a binary32
 // value (a midpoint, to nearest), fail the test; before the slow path a
-// cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i).
+// cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i),
+// and then the slow path's short cut (below) runs in assembly.
 //
 // Slow path.  The number r of at most 25 significant bits nearest to x~
 // (Veltkamp's splitting) is the one rounding boundary or flag threshold X
@@ -54,9 +60,12 @@
 // their final roundings; the slow path does so around its own work.
 //
 // The fast path runs at 64-bit precision: under a caller's precision control
-// of 24 or 53 bits, which it finds from the arithmetic itself, it sets 64
-// bits, keeping the rounding direction, and puts the caller's control word
-// back before it returns or leaves for the slow path.  The slow path works
+// of 24 bits, which it finds from the arithmetic itself, it sets 64 bits,
+// keeping the rounding direction, and puts the caller's control word back
+// before it returns or leaves for the slow path.  At 53 bits the products
+// are still exact, and the fast path runs as it is, its first test asking
+// for 7 units where x~ lies within 6.02 of X; what that does not decide goes
+// on at 64 bits.  The slow path works
 // to nearest at 64 bits and rounds the result in the caller's direction.
 
 // The target and flags the arithmetic needs, checked first.
