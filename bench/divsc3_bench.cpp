@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -278,7 +279,8 @@ public:
         std::printf("  %-44s %8.2f ns  %5.2fx\n", name.c_str(), ns,
                     ns / *floor);
     std::printf("\nThe correctly rounded object against __divsc3 on the same "
-                "operands, in the same environment\n");
+                "operands, in the same environment, on %s\n",
+                processor().c_str());
     for (const auto &[name, ns] : nanoseconds_per_call_) {
       const std::size_t at = name.rfind("/correctly_rounded");
       if (at == std::string::npos) continue;
@@ -301,9 +303,36 @@ public:
         target(std::string("throughput/") + set + "/" + r.name, 1.15);
       }
     }
+    // Every class of operands and every environment, and the slow path
+    // against a whole call.
+    for (const auto &[name, ns] : nanoseconds_per_call_) {
+      const std::size_t at = name.rfind("/correctly_rounded");
+      if (at != std::string::npos)
+        target(name, name.substr(0, at) + "/__divsc3", "__divsc3", 1.10);
+    }
     for (const std::string kind : {"latency", "throughput"})
-      target(kind + "/random_formula/correctly_rounded",
-             kind + "/random_formula/__divsc3", "__divsc3", 1.10);
+      target(kind + "/random_formula/slow_path",
+             kind + "/random_formula/correctly_rounded",
+             "the correctly rounded call", 5.0);
+  }
+
+  // The processor the figures belong to, from /proc/cpuinfo.
+  static std::string processor() {
+    std::FILE *cpuinfo = std::fopen("/proc/cpuinfo", "r");
+    if (!cpuinfo) return "an unknown processor";
+    char line[512];
+    std::string name = "an unknown processor";
+    while (std::fgets(line, sizeof line, cpuinfo))
+      if (std::strncmp(line, "model name", 10) == 0) {
+        const char *colon = std::strchr(line, ':');
+        if (colon) {
+          name = colon + 1 + (colon[1] == ' ');
+          if (!name.empty() && name.back() == '\n') name.pop_back();
+        }
+        break;
+      }
+    std::fclose(cpuinfo);
+    return name;
   }
 
 private:
@@ -362,11 +391,18 @@ int main(int argc, char **argv) {
        random_formula_sets(), "random_formula", rounding::nearest, 24},
       {"small_integers_upward", small_integer_chain(), small_integer_sets(),
        "random_formula", rounding::upward},
+      {"small_integers_downward", small_integer_chain(), small_integer_sets(),
+       "random_formula", rounding::downward},
+      {"small_integers_toward_zero", small_integer_chain(),
+       small_integer_sets(), "random_formula", rounding::toward_zero},
+      {"small_integers_nearest", small_integer_chain(), small_integer_sets(),
+       "random_formula"},
   };
   const operand_set recovery[] = {
       recovery_set("zero_divisor", 1, 1, 0, 0),
       recovery_set("infinite_dividend", inf, inf, 1, 0),
       recovery_set("infinite_divisor", 1, 1, inf, inf),
+      recovery_set("nan_operand", NAN, 1, 1, 1),
   };
 
   floors floor_of;

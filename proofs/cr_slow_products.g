@@ -1,17 +1,15 @@
-# The slow path's terms are exact.  r, the rounding boundary nearest to the estimate, is a
-# binary32 value or the midpoint of two consecutive ones, or the midpoint
-# 2^128 - 2^103 between the largest finite value and 2^128: a number of at most 25
-# significant bits, an integer multiple of 2^-150, at most 2^128 - 2^103 in magnitude,
-# which is the format float<25, -150>.  c_high is c with the low 12 bits of its 23-bit
-# fraction field cleared, which is c truncated to 12 significant bits and to a multiple
-# of 2^-137 (subnormal c): float<12, -137, zr>(c).  Then r c, c_low = c - c_high,
-# (r c) c_high and (r c) c_low are exact at 64 bits (49, 12, 61 and 61 bits), and every
-# term is at most 2^384, so the error-free additions that sum them cannot overflow.  The
-# same holds for d in place of c.  The slow path rounds to nearest; exactness does not
-# depend on the mode.
+# The slow path's terms are exact.  r, the number of at most 25 significant bits nearest
+# to the estimate x~ (Veltkamp's splitting), lies within a factor 1 +- 2^-24 of x~, which
+# is in [2^-555, 2^556] (cr_range_quotients.g): r is in the format float<25, -600> and at
+# most 2^557 in magnitude.  c_high is c with the low 12 bits of its 23-bit fraction field
+# cleared, which is c truncated to 12 significant bits and to a multiple of 2^-137
+# (subnormal c): float<12, -137, zr>(c).  Then r c, c_low = c - c_high, (r c) c_high and
+# (r c) c_low are exact at 64 bits (49, 12, 61 and 61 bits), and every term is at most
+# 2^813, so the error-free additions that sum them cannot overflow.  The same holds for d
+# in place of c.  The slow path rounds to nearest; exactness does not depend on the mode.
 @r32 = float<ieee_32, ne>;
 @rnd = float<64, -16445, ne>;
-@boundary = float<25, -150, ne>;
+@boundary = float<25, -600, ne>;
 @high = float<12, -137, zr>;
 
 c  = r32(c_);
@@ -20,10 +18,10 @@ rc = r * c;
 ch = high(c);
 cl = c - ch;
 
-{ |c| <= 0x1.fffffep127 /\ |r| <= 0x1.ffffffp127 ->
+{ |c| <= 0x1.fffffep127 /\ |r| <= 1b557 ->
   rnd(rc) - rc in [0,0] /\ rnd(cl) - cl in [0,0]
   /\ rnd(rc * ch) - rc * ch in [0,0] /\ rnd(rc * cl) - rc * cl in [0,0]
-  /\ |rc| <= 1b256 /\ |rc * ch| <= 1b384 /\ |rc * cl| <= 1b384
+  /\ |rc| <= 1b685 /\ |rc * ch| <= 1b813 /\ |rc * cl| <= 1b813
 }
 
 # c_low has at most 12 significant bits because it is below c_high's last bit and a

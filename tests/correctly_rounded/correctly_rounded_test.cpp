@@ -252,6 +252,14 @@ TEST(CorrectlyRoundedWorstCases, WhereAStepMustBeExact) {
   check_cases_in(DIVSC3_EXACT_STEPS_FILE);
 }
 
+// Parts on and just below the thresholds of rounding and of the flags (the
+// overflow thresholds, the tininess thresholds, subnormal values and
+// midpoints), and the cases that guard the rounding test's constant by
+// their results (thresholds.py builds them).
+TEST(CorrectlyRoundedWorstCases, OnTheThresholds) {
+  check_cases_in(DIVSC3_THRESHOLDS_FILE);
+}
+
 // Exact zero parts, worked out by hand: the numerator's two exact products
 // and the sign IEEE 754 gives their sum.
 TEST(CorrectlyRoundedZeros, TakeTheSignOfTheNumeratorsSum) {
@@ -297,89 +305,7 @@ TEST(CorrectlyRoundedZeros, TakeTheSignOfTheNumeratorsSum) {
       }
 }
 
-// The exception flags, read off the x87 status word after a call that
-// starts with none raised.
-constexpr std::uint16_t invalid = 0x01, denormal = 0x02, divide_by_zero = 0x04,
-                        overflow = 0x08, underflow = 0x10, inexact = 0x20;
-
-std::uint16_t flags_raised(routine_on_bits divide, const std::uint32_t o[4]) {
-  set_x87_raised_flags(0);
-  volatile std::uint64_t q = divide(o[0], o[1], o[2], o[3]);
-  (void)q;
-  const std::uint16_t raised = x87_raised_flags();
-  set_x87_raised_flags(0);
-  return raised;
-}
-
-// Finite operands over a nonzero divisor never raise the invalid or
-// divide-by-zero flag; the others raise at least the standard routine's
-// flags, and beyond them only inexact, denormal and, where an operand is
-// infinite, invalid: the textbook formula meets inf * 0, inf - inf or
-// inf / inf where Smith's method need not.  A quiet NaN raises nothing more.
-TEST(CorrectlyRoundedFlags, ByClassOnTheLattice) {
-  long failures = 0;
-  for_each_lattice_tuple([&](std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                             std::uint32_t d) {
-    const std::uint32_t o[4] = {a, b, c, d};
-    bool finite = true, infinite = false;
-    for (const std::uint32_t part : o) {
-      finite = finite && std::isfinite(from_bits(part));
-      infinite = infinite || std::isinf(from_bits(part));
-    }
-    const bool ordinary = finite && (from_bits(c) != 0 || from_bits(d) != 0);
-    const std::uint16_t extra = inexact | denormal | (infinite ? invalid : 0);
-    for (const int precision : all_precisions)
-      for (const rounding mode : all_rounding_modes) {
-        const x87_environment environment(mode, precision);
-        const std::uint16_t ours = flags_raised(on_bits(&__divsc3), o);
-        const std::uint16_t standard =
-            flags_raised(on_bits(&divsc3_standard), o);
-        const bool right = ordinary ? (ours & (invalid | divide_by_zero)) == 0
-                                    : (ours & standard) == standard &&
-                                          (ours & ~standard & ~extra) == 0;
-        if (!right && ++failures <= 10)
-          ADD_FAILURE() << "flags " << std::hex << ours << " (standard "
-                        << standard << std::dec << ") for " << operands_text(o)
-                        << ", rounding " << divsc3_model::name(mode)
-                        << ", precision " << precision;
-      }
-  });
-  EXPECT_EQ(0, failures);
-}
-
-// The whole set of flags, for calls that the fast path decides, to nearest.
-// Its rounding test rounds x~ (1 +- 2^-55) to binary32, so an exact nonzero
-// part raises inexact, and a tiny one underflow, as an inexact part would.
-TEST(CorrectlyRoundedFlags, WhatTheFastPathRaises) {
-  struct row {
-    float a, b, c, d;
-    std::uint16_t flags;
-  };
-  const float tiny = 0x1p-149f, smallest_normal = 0x1p-126f,
-              largest = 0x1.fffffep127f;
-  const row rows[] = {
-      {0, 0, 1, 0, 0},                                 // two exact zeros
-      {1, 2, 1, 2, inexact},                           // exactly 1 + 0i
-      {1, 2, 3, 4, inexact},                           // 0.44 + 0.08i
-      {smallest_normal, 0, 2, 0, underflow | inexact}, // exactly 2^-127
-      {smallest_normal, 0, 3, 0, underflow | inexact},
-      {largest, 0, 0.5f, 0, overflow | inexact},
-      {tiny, 0, 1, 0, denormal | underflow | inexact},
-      {1, 0, 0x1p-140f, 0, denormal | overflow | inexact},
-  };
-  for (const row &r : rows) {
-    const std::uint32_t o[4] = {bits(r.a), bits(r.b), bits(r.c), bits(r.d)};
-    const x87_environment environment(rounding::nearest, 64);
-    EXPECT_EQ(r.flags, flags_raised(on_bits(&__divsc3), o)) << operands_text(o);
-    // Under a precision control of 24 or 53 bits the test's factors are
-    // rounded before 64 bits are set: inexact as well.
-    for (const int precision : {53, 24}) {
-      const x87_environment reduced(rounding::nearest, precision);
-      EXPECT_EQ(r.flags | inexact, flags_raised(on_bits(&__divsc3), o))
-          << operands_text(o) << ", precision " << precision;
-    }
-  }
-}
+// The exception flags are held exactly in flags_test.cpp.
 
 TEST(CorrectlyRoundedObject, IsTheRoutineHere) {
   EXPECT_TRUE(in_this_executable(reinterpret_cast<const void *>(&__divsc3),

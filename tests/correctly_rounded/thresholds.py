@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Builds the operand sets of thresholds.txt: quotients whose exact real part X lies on, or
+just below, one of the numbers where binary32's rounding or IEEE 754's flags change value and
+that the rounding test must see: the overflow thresholds 2^128 - 2^103 (to nearest) and the
+largest finite value M (upward), the tininess thresholds 2^-126 (downward, toward zero),
+2^-126 - 2^-150 (upward) and 2^-126 - 2^-151 (to nearest), a subnormal binary32 value and a
+subnormal midpoint.  Each is a number T of at most 25 bits, and every case is built exactly:
+
+  on       c = d = 2^J and a + b = T 2^(J+1), so X = T;
+  below    c = 2^J, d = 2^(J-k) and a + b 2^-k = T 2^J, so X = T / (1 + 2^-2k), which lies
+           2^-2k |T| below T: for k = 12, 20, 30 and 32, far enough for the first stage,
+           within its reach, within the brackets' and beyond them.
+
+Each case also comes with X negated (a and b negated).  Two cases more, in the family
+"constant", guard the rounding test's constant 2^-55 by their results alone:
+
+  - (0x2f000000 + 0x297fffff i) / (0xba800001 + 0x29000001 i), upward at precision 53, has
+    x = 0xb3fffffe; with 2^-50 in place of 2^-55 the precision test passes at 53 bits and the
+    fast path, working at 53, delivers 0xb3fffffd;
+  - cr_wrong_factor_witness.py's operands, downward, have x = -227/128 exactly; with factors
+    1 +- 2^-62 both brackets lie below X, in one interval of numbers of 25 bits, and the
+    bracket stage delivers -0x1.c60002p+0.
+
+The flags test and the result tests hold every case in every environment; the script checks
+with exact rationals (fractions, x87_model.py) that each operand is a binary32 value and X
+what the comment says.
+
+usage: thresholds.py OUTPUT   (- for stdout)
+"""
+from fractions import Fraction
+import math
+import os
+import struct
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+from x87_model import binary32  # noqa: E402
+
+F = Fraction
+TWO = F(2)
+
+# (name, T as the sum of at most two binary32 values u + v, and J, the scale that keeps the
+# operands normal)
+THRESHOLDS = [
+    ("2^128-2^103", (TWO**128 - TWO**104, TWO**103), -8),
+    ("M", (TWO**128 - TWO**104, F(0)), -8),
+    ("2^-126", (TWO**-126, F(0)), 60),
+    ("2^-126-2^-150", (TWO**-126 - TWO**-150, F(0)), 60),
+    ("2^-126-2^-151", (TWO**-126, -TWO**-151), 60),
+    ("3*2^-149", (3 * TWO**-149, F(0)), 60),
+    ("3*2^-150", (TWO**-148, -TWO**-150), 60),
+]
+OFFSETS = (12, 20, 30, 32)
+
+
+def is_binary32(v):
+    return v == 0 or (abs(v) >= TWO**-126 and binary32(v, "ne") == v)
+
+
+def bits_of(v):
+    assert is_binary32(v), f"{float(v)} is not a normal binary32 value"
+    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
+
+
+def real_part(a, b, c, d):
+    return (a * c + b * d) / (c * c + d * d)
+
+
+CONSTANT_CASES = [
+    ((0x2f000000, 0x297fffff, 0xba800001, 0x29000001), "2^-55: upward at precision 53, x 0xb3fffffe"),
+    ((0xb411587e, 0xc0adadda, 0x33a3ea00, 0x4043de00), "1 +- 2^-55: downward, x = -227/128"),
+]
+
+
+def cases():
+    for name, (u, v), scale in THRESHOLDS:
+        t = u + v
+        c = TWO**scale
+        # On T: X = (a + b) / 2^(J+1), with a + b = 2 (u + v) 2^J.
+        a, b = 2 * u * c, 2 * v * c
+        yield (a, b, c, c), t, f"{name} on"
+        for k in OFFSETS:
+            # Below T: X = (a + b 2^-k) 2^-J / (1 + 2^-2k), a + b 2^-k = (u + v) 2^J.
+            a, b, d = u * c, v * c * TWO**k, c * TWO**-k
+            yield (a, b, c, d), t, f"{name} below, 2^-{2 * k}"
+
+
+def signed_cases():
+    for (a, b, c, d), t, note in cases():
+        yield (a, b, c, d), t, note
+        yield (-a, -b, c, d), -t, note.replace(" on", " negated, on").replace(
+            " below", " negated, above")
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+        return 2
+    lines = [
+        "# Operand sets whose exact real part lies on or just below a threshold of binary32's",
+        "# rounding or of IEEE 754's flags (tests/correctly_rounded/thresholds.py explains them).",
+        "# Made by: tests/correctly_rounded/thresholds.py tests/correctly_rounded/thresholds.txt",
+    ]
+    for operands, t, note in signed_cases():
+        x = real_part(*operands)
+        if note.endswith(" on"):
+            assert x == t, note
+        else:
+            k2 = int(note.rsplit("2^-", 1)[1])
+            assert x == t / (1 + TWO**-k2), note
+        lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # threshold {note}")
+    for operands, note in CONSTANT_CASES:
+        lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # constant {note}")
+    text = "\n".join(lines) + "\n"
+    if argv[1] == "-":
+        sys.stdout.write(text)
+    else:
+        with open(argv[1], "w") as out:
+            out.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
