@@ -50,8 +50,10 @@ namespace {
 using divsc3_model::exact_quotient;
 using divsc3_model::rounding;
 
-constexpr std::uint16_t invalid = 0x01, denormal = 0x02, divide_by_zero = 0x04,
-                        overflow = 0x08, underflow = 0x10, inexact = 0x20;
+// The flags of the x87 status word that an exact rounding decides (invalid
+// and divide-by-zero come from the standard quotient's operands alone).
+constexpr std::uint16_t denormal = 0x02, overflow = 0x08, underflow = 0x10,
+                        inexact = 0x20;
 
 // The entries called with operands and result as bits, as the i386
 // convention passes them anyway: a float that travels through an x87
