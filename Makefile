@@ -28,20 +28,37 @@ endif
 # removes no package unless REMOVE_CONFLICTS=yes is given.
 DEPS = CC='$(CC)' CXX='$(CXX)' REMOVE_CONFLICTS='$(REMOVE_CONFLICTS)' tools/install-deps.sh
 
+# On an x86-64 host each target runs twice: for i686 in $(BUILD), with the
+# i686 toolchain file, and for x86-64 in $(BUILD64).  A native i386 host, or
+# an i686 cross compiler, builds the i686 objects alone.
 ifeq ($(shell uname -m),x86_64)
 TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
+ifeq ($(findstring i686-linux-gnu-,$(CXX)),)
+BUILD64 = $(BUILD)/x86_64
+else
+SKIP64 = @echo "make: no x86-64 objects: $(CXX) builds for i686 only"
+endif
+else
+SKIP64 = @echo "make: no x86-64 objects: this host is $$(uname -m), not x86-64"
 endif
 
-# The settings that the build folder was configured with; when they change,
+# The settings that a build folder was configured with; when they change,
 # CMake starts from a fresh cache, so that it reads the compilers and flags
 # again instead of keeping the first ones it saw.
 SETTINGS = $(CC)|$(CXX)|$(CFLAGS)|$(CXXFLAGS)|$(CPPFLAGS)|$(LDFLAGS)
-CONFIGURE = mkdir -p $(BUILD) && \
+# $(call configure,FOLDER,TOOLCHAIN OPTION)
+configure = mkdir -p $(1) && \
     CC='$(CC)' CXX='$(CXX)' CFLAGS='$(strip $(CPPFLAGS) $(CFLAGS))' \
     CXXFLAGS='$(strip $(CPPFLAGS) $(CXXFLAGS))' LDFLAGS='$(LDFLAGS)' \
-    cmake $$([ "$$(cat $(BUILD)/.settings 2>/dev/null)" = '$(SETTINGS)' ] || echo --fresh) \
-    -S . -B $(BUILD) $(TOOLCHAIN) -DDIVSC3_FREESTANDING=$(FREESTANDING)
+    cmake $$([ "$$(cat $(1)/.settings 2>/dev/null)" = '$(SETTINGS)' ] || echo --fresh) \
+    -S . -B $(1) $(2) -DDIVSC3_FREESTANDING=$(FREESTANDING)
+CONFIGURE = $(call configure,$(BUILD),$(TOOLCHAIN))
+CONFIGURE64 = $(call configure,$(BUILD64),)
 SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
+SAVE_SETTINGS64 = @printf '%s' '$(SETTINGS)' >$(BUILD64)/.settings
+# $(call for64,COMMAND): COMMAND when there is an x86-64 build folder.
+for64 = $(if $(BUILD64),$(1),@:)
+PRODUCT = divsc3_o divsc3 divsc3_correctly_rounded_o divsc3_correctly_rounded
 
 .PHONY: all test bench accuracy fuzz soak install clean
 
@@ -55,15 +72,25 @@ all:
 	$(DEPS) build tools
 	$(CONFIGURE) -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target divsc3_o divsc3 divsc3_correctly_rounded_o divsc3_correctly_rounded cdiv
+	cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT) cdiv
 	$(BUILD)/cdiv 1 2 3 4
+	$(SKIP64)
+	$(call for64,$(CONFIGURE64) -DDIVSC3_TOOLS=ON >/dev/null)
+	$(call for64,$(SAVE_SETTINGS64))
+	$(call for64,cmake --build $(BUILD64) -j $(JOBS) --target $(PRODUCT) cdiv)
+	$(call for64,$(BUILD64)/cdiv 1 2 3 4)
 
 test:
 	$(DEPS) build test
 	$(CONFIGURE) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
+	$(SKIP64)
+	$(call for64,$(CONFIGURE64) -DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON >/dev/null)
+	$(call for64,$(SAVE_SETTINGS64))
+	$(call for64,cmake --build $(BUILD64) -j $(JOBS))
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
+	$(call for64,ctest --test-dir $(BUILD64) --output-on-failure --progress -j $(JOBS))
 
 # Latency and throughput against the floor and the alternatives, and of the
 # correctly rounded object against __divsc3, the ratios from the same run;

@@ -17,16 +17,11 @@
 
 #include "against_model.h"
 #include "support/linked_here.h"
+#include "support/on_bits.h"
 #include "x87_environment.h"
 
-// The routine called with its operands and result as bits, which is how the
-// i386 convention passes them anyway: four 4-byte stack slots, the result in
-// EDX:EAX.  A float argument could travel through an x87 register in the
-// caller, where loading a signalling NaN quiets it and raises the invalid
-// flag before the routine runs; bits travel through integer registers.
-extern "C" std::uint64_t divsc3_on_bits(std::uint32_t a, std::uint32_t b,
-                                        std::uint32_t c,
-                                        std::uint32_t d) __asm__("__divsc3");
+// The routine called with its operands and result as bits (on_bits.h).
+DIVSC3_ON_BITS(divsc3_on_bits, "__divsc3");
 
 namespace divsc3_check {
 namespace {

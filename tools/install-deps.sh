@@ -198,6 +198,15 @@ in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-
   "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind gdb)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
+# On amd64 the x86-64 objects are built and checked too, with the native
+# libraries, named with their architecture: dpkg-query takes a bare name for
+# its installed i386 package.
+if [[ -n $i386 ]]; then
+  in_groups tools && packages+=(libmpfr-dev:amd64 libgmp-dev:amd64)
+  in_groups test && packages+=(libgtest-dev:amd64 libmpfr-dev:amd64 libgmp-dev:amd64)
+  in_groups bench && packages+=(libbenchmark-dev:amd64)
+  in_groups accuracy && packages+=(libmpfr-dev:amd64 libgmp-dev:amd64)
+fi
 
 missing=()
 for package in $(printf '%s\n' "${packages[@]}" | sort -u); do

@@ -9,10 +9,11 @@
 // inside the extended range, so overflow and underflow can only happen at
 // delivery, where each part is rounded to binary32 exactly once.
 //
-// The ordinary path is written out in assembly below, so that every compiler
-// and every set of flags gives the same code, 34 instructions on either
-// formula, with no frame, no call and no branch on the formula; the NaN
-// path, which runs only when x comes out NaN, is C++.  It delivers the
+// The ordinary path is written out in assembly (smith_x87.inc, shared with the
+// x86-64 routine), so that every compiler and every set of flags gives the
+// same code, 34 instructions on either formula, with no frame, no call and
+// no branch on the formula; the NaN path, which runs only when x comes out
+// NaN, is C++.  It delivers the
 // quotient as computed unless y is a NaN too, and only then takes the
 // recovery step.  Both compute the quotient by formula_a and formula_b, each
 // operation on the same operands in the same order.
@@ -22,6 +23,10 @@
 
 // The target and flags the arithmetic needs, checked first.
 #include "x87_only.h"
+
+#if !defined(__i386__)
+#error "this is the i386 routine: compile it for 32-bit x86 (-m32)"
+#endif
 
 #include "divsc3.h"
 #include "smith.h"
@@ -45,35 +50,15 @@ delivered nan_path(float a, float b, float c, float d) {
 
 } // namespace
 
-// The ordinary path: divides_by_d, formula_a or formula_b, the NaN test of x
-// and delivery, as the i386 System V convention has them.  The arguments
-// a, b, c, d are at 4, 8, 12 and 16(%esp); the result goes back in EAX
-// (real part) and EDX (imaginary part), each part rounded once by fstps.  The
-// argument slots belong to the callee, so delivery stores through them and
-// needs no frame.  The operands are used as memory operands, each converted
-// to extended exactly; every x87 operation rounds once under the caller's
-// rounding mode and precision control.
-//
-// Real data makes the formula unpredictable, so it is chosen without a
-// branch.  Written with p, q for the divisor parts and u, v for the dividend
-// parts, both formulas are
-//
-//   ratio = p / q, denominator = p * ratio + q, x = (u * ratio + v) / ...,
-//
-// with p, q, u, v = c, d, a, b for formula A and d, c, b, a for formula B, so
-// the comparison selects the operands' addresses: ECX is -1 for A and 0 for
-// B, EDX 1 for A and 0 for B, and 16(%esp,%ecx,4), 12(%esp,%edx,4),
-// 8(%esp,%ecx,4) and 4(%esp,%edx,4) are p, q, u and v.  y's numerator is
-// v * ratio - u for A but u - v * ratio for B.  Negating both operands would
-// turn one into the other only when rounding to nearest or toward zero, so
-// the two operands themselves trade places, by fcmov on the comparison's
-// carry, kept from cmpl to the fcmovs (setb and sbbl keep it), and one
-// subtraction takes them in the order the formula has.
-//
-// Only x is tested for NaN: it is NaN for no finite operands over a nonzero
-// divisor, and the NaN path tests y itself.  It is reached by a jump with the
-// arguments untouched, so the ordinary path makes no call.
-__asm__(R"(
+// The ordinary path, as the i386 System V convention has it: the arguments
+// a, b, c, d are at 4, 8, 12 and 16(%esp), and the result goes back in EAX
+// (real part) and EDX (imaginary part).  The argument slots belong to the
+// callee, so the macro delivers through them and needs no frame.  The NaN
+// path is reached by a jump with the arguments untouched, so the ordinary
+// path makes no call.
+__asm__(
+#include "smith_x87.inc"
+    R"(
 	.pushsection .text
 	.p2align 4
 	.globl	__divsc3
@@ -82,43 +67,7 @@ __asm__(R"(
 __divsc3:
 	.cfi_startproc
 	endbr32
-	# divides_by_d(c, d) as magnitude bits.  A NaN part may pick either
-	# formula: x comes out NaN from both, and the NaN path chooses again.
-	movl	12(%esp), %eax
-	movl	16(%esp), %ecx
-	andl	$0x7fffffff, %eax
-	andl	$0x7fffffff, %ecx
-	xorl	%edx, %edx
-	cmpl	%ecx, %eax                        # carry: formula A
-	setb	%dl                               # A: 1, B: 0
-	sbbl	%ecx, %ecx                        # A: -1, B: 0
-
-	# Both formulas.                          register stack, top first
-	flds	16(%esp,%ecx,4)                   # p
-	fdivs	12(%esp,%edx,4)                   # ratio = p / q
-	fld	%st(0)                            # ratio, ratio
-	fmuls	16(%esp,%ecx,4)                   # p * ratio, ratio
-	fadds	12(%esp,%edx,4)                   # denominator = p * ratio + q, ratio
-	fld	%st(1)                            # ratio, denominator, ratio
-	fmuls	4(%esp,%edx,4)                    # v * ratio, denominator, ratio
-	flds	8(%esp,%ecx,4)                    # u, v * ratio, ...
-	fld	%st(1)                            # v * ratio, u, v * ratio, ...
-	fcmovnb	%st(1), %st                       # minuend: A v * ratio, B u
-	fxch	%st(2)                            # v * ratio, u, minuend, ...
-	fcmovb	%st(1), %st                       # subtrahend: A u, B v * ratio
-	fsubrp	%st, %st(2)                       # u, y's numerator, denominator, ratio
-	fmulp	%st, %st(3)                       # y's numerator, denominator, u * ratio
-	fxch	%st(2)                            # u * ratio, denominator, y's numerator
-	fadds	4(%esp,%edx,4)                    # u * ratio + v, ...
-
-	# x's numerator, the denominator, y's numerator.  x is delivered while
-	# y's division runs, as the caller needs both.
-	fdiv	%st(1), %st                       # x, denominator, y's numerator
-	fucomi	%st(0), %st                       # x unordered with itself: NaN
-	jp	.Ldivsc3_nan
-	fstps	4(%esp)                           # x to binary32
-	fdivrp	%st, %st(1)                       # y = y's numerator / denominator
-	fstps	8(%esp)                           # y to binary32, stack empty
+	divsc3_smith_x87 %esp, 4, %ecx, %edx, .Ldivsc3_nan
 	movl	4(%esp), %eax
 	movl	8(%esp), %edx
 	ret

@@ -28,6 +28,7 @@
 #include "operand_generators.h"
 #include "support/lattice.h"
 #include "support/linked_here.h"
+#include "support/on_bits.h"
 #include "support/settings.h"
 #include "worst_cases_file.h"
 #include "x87_environment.h"
@@ -37,15 +38,9 @@
 extern "C" __complex__ float divsc3_standard(float, float, float, float);
 extern "C" __complex__ float divsc3_slow_path(float, float, float, float);
 
-// The same entries with operands and result as bits, as the i386 convention
-// passes them anyway: a float that travels through an x87 register in the
-// caller raises the denormal flag there if it is subnormal.
-extern "C" std::uint64_t
-    correctly_rounded_on_bits(std::uint32_t, std::uint32_t, std::uint32_t,
-                              std::uint32_t) __asm__("__divsc3");
-extern "C" std::uint64_t
-    standard_on_bits(std::uint32_t, std::uint32_t, std::uint32_t,
-                     std::uint32_t) __asm__("divsc3_standard");
+// The same entries with operands and result as bits (on_bits.h).
+DIVSC3_ON_BITS(correctly_rounded_on_bits, "__divsc3");
+DIVSC3_ON_BITS(standard_on_bits, "divsc3_standard");
 
 namespace divsc3_check {
 namespace {
