@@ -1,6 +1,7 @@
 # A thin front for CMake.  Each target first installs what it needs and is
 # missing (tools/install-deps.sh), then configures and builds with the i686
-# toolchain file (none on a native i386 host).
+# toolchain file (none on a native i386 host), and on an x86-64 host again
+# for x86-64 in $(BUILD)/x86_64.
 #
 # The compilers are chosen the usual way, CC and CXX (g++ and gcc by
 # default), on the command line or in the environment.  CFLAGS, CXXFLAGS,
@@ -35,6 +36,9 @@ ifeq ($(shell uname -m),x86_64)
 TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
 ifeq ($(findstring i686-linux-gnu-,$(CXX)),)
 BUILD64 = $(BUILD)/x86_64
+# make install puts both side by side, in Debian's multiarch libdirs.
+LIBDIR ?= lib/i386-linux-gnu
+LIBDIR64 ?= lib/x86_64-linux-gnu
 else
 SKIP64 = @echo "make: no x86-64 objects: $(CXX) builds for i686 only"
 endif
@@ -52,8 +56,8 @@ configure = mkdir -p $(1) && \
     CXXFLAGS='$(strip $(CPPFLAGS) $(CXXFLAGS))' LDFLAGS='$(LDFLAGS)' \
     cmake $$([ "$$(cat $(1)/.settings 2>/dev/null)" = '$(SETTINGS)' ] || echo --fresh) \
     -S . -B $(1) $(2) -DDIVSC3_FREESTANDING=$(FREESTANDING)
-CONFIGURE = $(call configure,$(BUILD),$(TOOLCHAIN))
-CONFIGURE64 = $(call configure,$(BUILD64),)
+CONFIGURE = $(call configure,$(BUILD),$(TOOLCHAIN) $(if $(LIBDIR),-DCMAKE_INSTALL_LIBDIR=$(LIBDIR)))
+CONFIGURE64 = $(call configure,$(BUILD64),-DCMAKE_INSTALL_LIBDIR=$(LIBDIR64))
 SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 SAVE_SETTINGS64 = @printf '%s' '$(SETTINGS)' >$(BUILD64)/.settings
 # $(call for64,COMMAND): COMMAND when there is an x86-64 build folder.
@@ -151,6 +155,7 @@ soak:
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
+	$(call for64,cmake --install $(BUILD64) --prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD)
