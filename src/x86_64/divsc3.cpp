@@ -7,11 +7,11 @@
 //
 // The operands arrive in SSE registers and only move from there: the entry
 // stores them to memory with movss and runs the i386 routine's ordinary path
-// (smith_x87.inc) on them, and the result goes back with one movq.  Stores
-// and moves of SSE registers do no arithmetic, so MXCSR is neither read nor
-// written and no SSE flag is raised; the flags are the x87 status word's, as
-// on i386, and the rounding direction and precision are the x87 control
-// word's.  The NaN path, which runs only when x comes out NaN, is the same
+// (smith_x87.inc) on them, and the result goes back in %xmm0.  Stores,
+// loads and shuffles of SSE registers do no arithmetic, so MXCSR is neither
+// read nor written and no SSE flag is raised; the flags are the x87 status
+// word's, as on i386, and the rounding direction and precision are the x87
+// control word's.  The NaN path, which runs only when x comes out NaN, is the same
 // C++ as on i386, its working values long double, which is x87 here too.
 
 // The target and flags the arithmetic needs, checked first.
@@ -48,8 +48,11 @@ delivered nan_path(float a, float b, float c, float d) {
 // in bits 0-31 and the imaginary part in bits 32-63.  The operands go to the
 // red zone below the stack pointer, at -16, -12, -8 and -4(%rsp), which a
 // function that makes no call may use without a frame; the macro delivers x
-// and y over a and b, and one movq returns both.  The NaN path is reached by
-// a jump with the arguments untouched, so the ordinary path makes no call.
+// and y over a and b.  Each is loaded back at the size it was stored with,
+// so that the load is forwarded from its store (one 8-byte load of both
+// would wait for the two stores to reach the cache), and unpcklps, which
+// only moves bits, puts them together.  The NaN path is reached by a jump
+// with the arguments untouched, so the ordinary path makes no call.
 __asm__(
 #include "smith_x87.inc"
     R"(
@@ -66,7 +69,9 @@ __divsc3:
 	movss	%xmm2, -8(%rsp)
 	movss	%xmm3, -4(%rsp)
 	divsc3_smith_x87 %rsp, -16, %rcx, %rdx, .Ldivsc3_nan
-	movq	-16(%rsp), %xmm0
+	movss	-16(%rsp), %xmm0                  # x
+	movss	-12(%rsp), %xmm1                  # y
+	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
 	ret
 
 .Ldivsc3_nan:

@@ -2,11 +2,11 @@
 //
 // __divsc3, correctly rounded, for x86-64: the routine of correctly_rounded.h
 // and correctly_rounded_x87.inc, the i386 routine's arithmetic, with the
-// x86-64 System V convention's entry.  The operands only move from the SSE
-// registers they arrive in, so MXCSR is neither read nor written and no SSE
-// flag is raised; the rounding direction is the x87 control word's, and its
-// flush-to-zero and denormals-are-zero bits, which x87 arithmetic ignores,
-// change nothing.
+// x86-64 System V convention's entry.  The operands and the result only move
+// between memory and the SSE registers, so MXCSR is neither read nor written
+// and no SSE flag is raised; the rounding direction is the x87 control
+// word's, and MXCSR's flush-to-zero and denormals-are-zero bits, which x87
+// arithmetic ignores, change nothing.
 
 // The target and flags the arithmetic needs, checked first.
 #include "x87_only.h"
@@ -22,13 +22,17 @@
 // real part in bits 0-31 and the imaginary part in bits 32-63.  The frame is
 // the red zone's 52 bytes below the stack pointer, which a function that
 // makes no call may use without moving it, with a, b, c, d stored at its top,
-// -16 to -4(%rsp).  The slow path is reached by a jump with %xmm0-%xmm3
-// untouched.
+// -16 to -4(%rsp).  x and y are loaded back at the size they were stored
+// with, so that each load is forwarded from its store, and unpcklps, which
+// only moves bits, puts them together.  The slow path is reached by a jump
+// with %xmm0-%xmm3 untouched.
 __asm__(
 #include "correctly_rounded_x87.inc"
     R"(
 	.macro	divsc3_cr_return
-	movq	-28(%rsp), %xmm0                  # x and y
+	movss	-28(%rsp), %xmm0                  # x
+	movss	-24(%rsp), %xmm1                  # y
+	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
 	ret
 	.endm
 
