@@ -97,7 +97,8 @@ test:
 	$(call for64,ctest --test-dir $(BUILD64) --output-on-failure --progress -j $(JOBS))
 
 # Latency and throughput against the floor and the alternatives, and of the
-# correctly rounded object against __divsc3, the ratios from the same run;
+# correctly rounded object against __divsc3, the ratios from the same run,
+# for i686 and then for x86-64;
 # then the instruction count of the ordinary path, and how often the
 # correctly rounded object takes its slow path (counted under gdb).
 bench:
@@ -110,17 +111,33 @@ bench:
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
 	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
+	$(SKIP64)
+	$(call for64,$(CONFIGURE64) -DDIVSC3_BENCH=ON >/dev/null)
+	$(call for64,$(SAVE_SETTINGS64))
+	$(call for64,cmake --build $(BUILD64) -j $(JOBS) --target divsc3_bench ordinary_calls \
+	    slow_path_calls)
+	$(call for64,$(BUILD64)/divsc3_bench --benchmark_repetitions=30 \
+	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05)
+	$(call for64,tests/ordinary_path/instruction_count.sh $(BUILD64)/ordinary_calls \
+	    $(BUILD64)/divsc3.o)
+	$(call for64,bench/slow_path_rates.sh $(BUILD64)/slow_path_calls)
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
 # distribution against the correctly rounded quotient, from a fixed seed so
-# that the committed report can be reproduced.
+# that the committed report can be reproduced; on an x86-64 host with the
+# x86-64 objects' rows beside the i686 ones'.
 accuracy:
 	$(DEPS) build tools accuracy
+	$(SKIP64)
+	$(call for64,$(CONFIGURE64) -DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON >/dev/null)
+	$(call for64,$(SAVE_SETTINGS64))
+	$(call for64,cmake --build $(BUILD64) -j $(JOBS) --target accuracy)
+	$(call for64,$(BUILD64)/accuracy/accuracy --rows $(CASES) 20261222 $(BUILD64)/accuracy_rows.md)
 	$(CONFIGURE) -DDIVSC3_ACCURACY=ON -DDIVSC3_TOOLS=ON >/dev/null
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target accuracy cdiv worst_cases
 	$(BUILD)/accuracy/accuracy $(CASES) 20261222 docs/accuracy.md $(BUILD)/accuracy.dat \
-	    accuracy/worst_cases.txt
+	    accuracy/worst_cases.txt $(if $(BUILD64),$(BUILD64)/accuracy_rows.md)
 	gnuplot -c accuracy/accuracy.gp $(BUILD)/accuracy.dat docs/accuracy.png
 	@echo "wrote docs/accuracy.md and docs/accuracy.png"
 

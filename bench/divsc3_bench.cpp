@@ -227,6 +227,38 @@ using floors = std::map<std::string, std::string>;
 // time, and it comes and goes over seconds, so many short repetitions,
 // interleaved at random, and their faster quarter give figures that hold
 // from run to run where the median swings with the neighbours' load.
+// The processor the figures belong to, from /proc/cpuinfo.
+std::string processor() {
+  std::FILE *cpuinfo = std::fopen("/proc/cpuinfo", "r");
+  if (!cpuinfo) return "unknown (no /proc/cpuinfo)";
+  // The first processor's name, family and model: a virtual machine may
+  // name it no closer than "AMD EPYC".
+  char line[512];
+  std::map<std::string, std::string> fields;
+  while (std::fgets(line, sizeof line, cpuinfo)) {
+    std::string text = line;
+    if (text == "\n") break;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key =
+        text.substr(0, text.find_last_not_of(" \t", colon - 1) + 1);
+    std::string value = colon + 2 <= text.size() ? text.substr(colon + 2) : "";
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    fields[key] = value;
+  }
+  std::fclose(cpuinfo);
+  if (!fields.count("model name"))
+    return "unknown (no model name in /proc/cpuinfo)";
+  return fields["model name"] + " (family " + fields["cpu family"] +
+         ", model " + fields["model"] + ")";
+}
+
+#if defined(__x86_64__)
+constexpr const char *architecture = "x86-64";
+#else
+constexpr const char *architecture = "i686";
+#endif
+
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
   explicit ratio_reporter(floors floor_of) : floor_of_(std::move(floor_of)) {}
@@ -255,6 +287,8 @@ public:
   }
 
   void print_ratios() const {
+    std::printf("\nProcessor: %s; the routines built for %s\n",
+                processor().c_str(), architecture);
     std::printf("\nRatios to the floor on the same operands (lower quartile "
                 "of the time per call; recovery sets against one_formula)\n");
     for (const auto &[name, ns] : nanoseconds_per_call_)
@@ -288,6 +322,13 @@ public:
     for (const std::string kind : {"latency", "throughput"})
       target(kind + "/random_formula/correctly_rounded",
              kind + "/random_formula/__divsc3", "__divsc3", 1.10);
+#if defined(__x86_64__)
+    // Where SSE makes gcc's in-line Smith's method cheap, the correctly
+    // rounded call must still be worth taking over it.
+    target("throughput/random_formula/correctly_rounded",
+           "throughput/random_formula/cx_fortran_rules", "cx_fortran_rules",
+           1.00);
+#endif
   }
 
 private:
