@@ -11,8 +11,10 @@
 #             Python 3 with SymPy, and gdb for the unwind checks
 #   bench     the benchmarks (Google Benchmark for i386, valgrind, gdb)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
-# A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
-# i686-linux-gnu-g++, ...) is added to what the groups need.
+# On amd64 the libraries are needed for x86-64 as well, where make builds
+# and checks the x86-64 objects beside the i686 ones.  A compiler chosen
+# through CC or CXX (clang, clang++-15, g++-11, i686-linux-gnu-g++, ...) is
+# added to what the groups need.
 #
 # When everything is there it prints nothing and exits 0.  Otherwise, run as
 # root it installs only what is missing and says what; run as another user it
