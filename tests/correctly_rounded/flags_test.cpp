@@ -37,6 +37,7 @@
 #include "exact_quotient.h"
 #include "operand_generators.h"
 #include "support/lattice.h"
+#include "support/on_bits.h"
 #include "support/settings.h"
 #include "worst_cases_file.h"
 #include "x87_environment.h"
@@ -53,26 +54,19 @@ using divsc3_model::rounding;
 constexpr std::uint16_t invalid = 0x01, denormal = 0x02, divide_by_zero = 0x04,
                         overflow = 0x08, underflow = 0x10, inexact = 0x20;
 
-// The entries called with operands and result as bits, as the i386
-// convention passes them anyway: a float that travels through an x87
-// register in the caller raises the denormal flag there if it is subnormal.
-using on_bits = std::uint64_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,
-                                  std::uint32_t);
-on_bits as_on_bits(__complex__ float (*entry)(float, float, float, float)) {
-  return reinterpret_cast<on_bits>(reinterpret_cast<void *>(entry));
-}
-const on_bits correctly_rounded = as_on_bits(&__divsc3);
-const on_bits slow_path = as_on_bits(&divsc3_slow_path);
-const on_bits standard = as_on_bits(&divsc3_standard);
+// The entries, called with operands and result as bits (support/on_bits.h).
+const routine correctly_rounded = &__divsc3;
+const routine slow_path = &divsc3_slow_path;
+const routine standard = &divsc3_standard;
 
 // The flags after one call in the current environment with `before` raised.
-std::uint16_t flags_after(on_bits divide, const std::uint32_t o[4],
+std::uint16_t flags_after(routine divide, const std::uint32_t o[4],
                           std::uint16_t before) {
   if (before == 0)
     __asm__ volatile("fnclex");
   else
     set_x87_raised_flags(before);
-  volatile std::uint64_t q = divide(o[0], o[1], o[2], o[3]);
+  volatile std::uint64_t q = on_bits(divide)(o[0], o[1], o[2], o[3]);
   (void)q;
   const std::uint16_t after = x87_raised_flags();
   __asm__ volatile("fnclex");
@@ -173,7 +167,7 @@ public:
             ordinary ? static_cast<std::uint16_t>(parts |
                                                   (standard_flags & denormal))
                      : standard_flags;
-        for (const on_bits entry : {correctly_rounded, slow_path}) {
+        for (const routine entry : {correctly_rounded, slow_path}) {
           const auto before = static_cast<std::uint16_t>(++call_ & 0x3f);
           for (const std::uint16_t raised : {std::uint16_t{0}, before}) {
             const std::uint16_t got = flags_after(entry, o, raised);
