@@ -51,8 +51,8 @@ namespace {
 using divsc3_model::exact_quotient;
 using divsc3_model::rounding;
 
-constexpr std::uint16_t invalid = 0x01, denormal = 0x02, divide_by_zero = 0x04,
-                        overflow = 0x08, underflow = 0x10, inexact = 0x20;
+constexpr std::uint16_t denormal = 0x02, overflow = 0x08, underflow = 0x10,
+                        inexact = 0x20;
 
 // The entries, called with operands and result as bits (support/on_bits.h).
 const routine correctly_rounded = &__divsc3;
