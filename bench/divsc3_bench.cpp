@@ -300,23 +300,27 @@ public:
              "the correctly rounded call", 5.0);
   }
 
-  // The processor the figures belong to, from /proc/cpuinfo.
+  // The processor the figures belong to, from /proc/cpuinfo: its name, and
+  // its family and model, which a virtual machine's bare name leaves out.
   static std::string processor() {
     std::FILE *cpuinfo = std::fopen("/proc/cpuinfo", "r");
     if (!cpuinfo) return "an unknown processor";
     char line[512];
-    std::string name = "an unknown processor";
-    while (std::fgets(line, sizeof line, cpuinfo))
-      if (std::strncmp(line, "model name", 10) == 0) {
-        const char *colon = std::strchr(line, ':');
-        if (colon) {
-          name = colon + 1 + (colon[1] == ' ');
-          if (!name.empty() && name.back() == '\n') name.pop_back();
-        }
-        break;
-      }
+    std::string name, family, model;
+    const auto value = [&line] {
+      const char *colon = std::strchr(line, ':');
+      std::string v = colon ? colon + 1 + (colon[1] == ' ') : "";
+      if (!v.empty() && v.back() == '\n') v.pop_back();
+      return v;
+    };
+    while (std::fgets(line, sizeof line, cpuinfo) && *line != '\n') {
+      if (std::strncmp(line, "model name", 10) == 0) name = value();
+      else if (std::strncmp(line, "cpu family", 10) == 0) family = value();
+      else if (std::strncmp(line, "model\t", 6) == 0) model = value();
+    }
     std::fclose(cpuinfo);
-    return name;
+    if (name.empty()) return "an unknown processor";
+    return name + " (family " + family + ", model " + model + ")";
   }
 
 private:
