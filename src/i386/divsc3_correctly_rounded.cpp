@@ -292,11 +292,13 @@ delivered slow_path(float a, float b, float c, float d) {
   const control_word caller = current_control_word();
   const operands in{a, b, c, d};
   extended out[2];
-  set_control_word(static_cast<control_word>(
+  const auto working = static_cast<control_word>(
       (caller & ~(rounding_control | precision_control)) | to_nearest |
-      extended_precision));
+      extended_precision);
+  // The default environment needs no change of control word.
+  if (working != caller) set_control_word(working);
   decide(in, caller & rounding_control, out);
-  set_control_word(caller);
+  if (working != caller) set_control_word(caller);
   // The caller's flags, then the denormal flag as loading the operands
   // raises it, and one rounding of each part in the caller's direction,
   // which raises the part's flags.  The work above raised at most inexact
