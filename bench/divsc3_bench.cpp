@@ -314,9 +314,12 @@ public:
       return v;
     };
     while (std::fgets(line, sizeof line, cpuinfo) && *line != '\n') {
-      if (std::strncmp(line, "model name", 10) == 0) name = value();
-      else if (std::strncmp(line, "cpu family", 10) == 0) family = value();
-      else if (std::strncmp(line, "model\t", 6) == 0) model = value();
+      if (std::strncmp(line, "model name", 10) == 0)
+        name = value();
+      else if (std::strncmp(line, "cpu family", 10) == 0)
+        family = value();
+      else if (std::strncmp(line, "model\t", 6) == 0)
+        model = value();
     }
     std::fclose(cpuinfo);
     if (name.empty()) return "an unknown processor";

@@ -121,14 +121,13 @@ inline void set_status_flags(status_word status) {
     unsigned rest[5];
   } environment;
   __asm__ volatile("fnstenv %0" : "=m"(environment) : : "memory");
-  environment.status =
-      static_cast<unsigned short>((environment.status & 0xff00u) | (status & 0xffu));
+  environment.status = static_cast<unsigned short>(
+      (environment.status & 0xff00u) | (status & 0xffu));
   __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
 }
 
 inline unsigned bits(float v) { return __builtin_bit_cast(unsigned, v); }
 inline float from_bits(unsigned v) { return __builtin_bit_cast(float, v); }
-
 
 // Classified by the bits, so that a quiet NaN raises no flag here.
 inline bool is_ordinary(float a, float b, float c, float d) {
