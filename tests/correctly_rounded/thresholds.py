@@ -27,6 +27,9 @@ misplace them.  Two cases more, in the family
     1 +- 2^-62 both brackets lie below X, in one interval of numbers of 25 bits, and the
     bracket stage delivers -0x1.c60002p+0.
 
+Both fail too, at precision 53, when the first test of the fast path's 53-bit copy asks for
+3 units instead of 7.
+
 The flags test and the result tests hold every case in every environment; the script checks
 with exact rationals (fractions, x87_model.py) that each operand is a binary32 value and X
 what the comment says.
