@@ -107,6 +107,7 @@ inline void set_control_word(control_word cw) {
 // The x87 status word: the exception flags in bits 0-5, the stack fault and
 // error summary in bits 6 and 7.
 using status_word = unsigned short;
+constexpr status_word inexact_flag = 0x20;
 
 inline status_word current_status_word() {
   status_word sw;
@@ -117,6 +118,10 @@ inline status_word current_status_word() {
 // The status word's lower byte made `status`'s, through the stored
 // environment: fnstenv masks every exception, and fldenv puts the masks back.
 inline void set_status_flags(status_word status) {
+  if ((status & 0xffu) == 0) {
+    __asm__ volatile("fnclex" : : : "memory");
+    return;
+  }
   struct {
     unsigned short control, unused1, status, unused2;
     unsigned rest[5];
@@ -155,14 +160,31 @@ inline bool is_ordinary(float a, float b, float c, float d) {
 // Grow-Expansion adds each term to a nonoverlapping expansion of those
 // before it, which stays nonoverlapping and sums to them exactly, so its
 // largest nonzero component has the sign of the sum.
+// Unrolled, so that the expansion can live in registers rather than in
+// memory, which x87 values are slow to move through.  First, the sum
+// rounded step by step: it lies within (n - 1) 2^-64 (1 + 2^-60) of the
+// terms' magnitudes' sum of the exact one (Higham, "Accuracy and Stability
+// of Numerical Algorithms", 2nd ed., section 4.2), so when it is larger than
+// 2^-58 of their computed magnitudes' sum, which is that sum within the same
+// factor, it has the exact sum's sign.
 template <int n> int sign_of_sum(const extended (&terms)[n]) {
+  extended sum = 0, magnitude = 0;
+#pragma GCC unroll 8
+  for (int k = 0; k < n; ++k) {
+    sum += terms[k];
+    magnitude += __builtin_fabsl(terms[k]);
+  }
+  if (__builtin_fabsl(sum) > magnitude * 0x1p-58L) return sum > 0 ? 1 : -1;
   extended expansion[n];
+#pragma GCC unroll 8
   for (int k = 0; k < n; ++k) {
     extended carry = terms[k];
+#pragma GCC unroll 8
     for (int i = 0; i < k; ++i)
       two_sum(carry, expansion[i], carry, expansion[i]);
     expansion[k] = carry;
   }
+#pragma GCC unroll 8
   for (int i = n - 1; i >= 0; --i)
     if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
   return 0;
@@ -275,15 +297,19 @@ delivered slow_path(float a, float b, float c, float d) {
   const control_word caller = current_control_word();
   const operands in{a, b, c, d};
   extended out[2];
-  set_control_word(static_cast<control_word>(
+  const auto working = static_cast<control_word>(
       (caller & ~(rounding_control | precision_control)) | to_nearest |
-      extended_precision));
+      extended_precision);
+  // The default environment needs no change of control word.
+  if (working != caller) set_control_word(working);
   decide(in, caller & rounding_control, out);
-  set_control_word(caller);
+  if (working != caller) set_control_word(caller);
   // The caller's flags, then the denormal flag as loading the operands
   // raises it, and one rounding of each part in the caller's direction,
-  // which raises the part's flags.
-  set_status_flags(caller_status);
+  // which raises the part's flags.  The work above raised at most inexact
+  // and, for subnormal operands, the denormal flag: when the caller had
+  // inexact, there is nothing to take back.
+  if ((caller_status & inexact_flag) == 0) set_status_flags(caller_status);
   unsigned x, y;
   __asm__ volatile("flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)\n\t"
                    "flds %4\n\tfstp %%st(0)\n\tflds %5\n\tfstp %%st(0)\n\t"

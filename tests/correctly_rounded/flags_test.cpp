@@ -138,8 +138,8 @@ std::string operands_text(const std::uint32_t o[4]) {
 }
 
 std::string flags_text(std::uint16_t f) {
-  static const char *const names[] = {"invalid",   "denormal",  "zero-divide",
-                                      "overflow",  "underflow", "inexact"};
+  static const char *const names[] = {"invalid",  "denormal",  "zero-divide",
+                                      "overflow", "underflow", "inexact"};
   std::string s;
   for (int i = 0; i < 6; ++i)
     if (f & (1u << i)) s += std::string(s.empty() ? "" : " ") + names[i];
@@ -156,10 +156,10 @@ public:
     for (const rounding mode : all_rounding_modes) {
       const bool ordinary = exact_.compute(o[0], o[1], o[2], o[3], mode);
       const std::uint16_t parts =
-          ordinary ? static_cast<std::uint16_t>(
-                         parts_.of(exact_.rational(0), mode) |
-                         parts_.of(exact_.rational(1), mode))
-                   : 0;
+          ordinary
+              ? static_cast<std::uint16_t>(parts_.of(exact_.rational(0), mode) |
+                                           parts_.of(exact_.rational(1), mode))
+              : 0;
       for (const int precision : all_precisions) {
         const x87_environment environment(mode, precision);
         const std::uint16_t standard_flags = flags_after(standard, o, 0);
@@ -203,7 +203,8 @@ TEST(CorrectlyRoundedFlags, ByClass) {
     std::uint32_t o[4];
     const char *what;
   } rows[] = {
-      {{0x3f800000, 0x40000000, 0x40400000, 0x40800000}, "inexact: 0.44 + 0.08i"},
+      {{0x3f800000, 0x40000000, 0x40400000, 0x40800000},
+       "inexact: 0.44 + 0.08i"},
       {{0x40c00000, 0x41000000, 0x40400000, 0x40800000}, "exact: 2 + 0i"},
       {{0x3f800000, 0x40000000, 0x3f800000, 0x3f800000}, "exact: 1.5 + 0.5i"},
       {{0x3f800000, 0, 0x40400000, 0}, "one part inexact, one exact zero"},
@@ -261,7 +262,8 @@ TEST(CorrectlyRoundedFlags, OnTheConstructedCases) {
                            DIVSC3_THRESHOLDS_FILE}) {
     std::vector<worst_case> cases;
     ASSERT_EQ("", read_worst_cases(path, cases));
-    for (const worst_case &k : cases) checker.check(k.o);
+    for (const worst_case &k : cases)
+      checker.check(k.o);
   }
   EXPECT_EQ(0, checker.failures);
 }
