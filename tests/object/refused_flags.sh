@@ -36,6 +36,7 @@ else
     "-m64 -mlong-double-64|long double must be the x87 80-bit format"
     "-m64 -mlong-double-128|long double must be the x87 80-bit format"
     "-m32|compile it for 64-bit x86"
+    "-mx32|compile it for i686 (-m32) or x86-64 (-m64)"
   )
 fi
 
