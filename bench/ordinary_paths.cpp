@@ -314,7 +314,7 @@ __asm__(R"asm(
 
 // registers_indexed: each operand loaded once from its indexed address, the
 // arithmetic between registers as the floor's, s = ±1 pushed: the path that
-// src/i386/divsc3.cpp keeps.
+// src/smith_x87.inc keeps.
 __asm__(R"asm(
 	entry	path_registers_indexed
 	choose_indices 12
