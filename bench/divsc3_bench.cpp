@@ -287,7 +287,7 @@ public:
                     ns / *floor);
     std::printf("\nThe correctly rounded object against __divsc3 on the same "
                 "operands, in the same environment, on %s\n",
-                processor().c_str());
+                divsc3_bench::processor().c_str());
     for (const auto &[name, ns] : nanoseconds_per_call_) {
       const std::size_t at = name.rfind("/correctly_rounded");
       if (at == std::string::npos) continue;
