@@ -478,6 +478,67 @@ __asm__(R"(
 	movl	12(%esp), %edx
 	.endm
 
+	# Whether the binary32 at \v is 0 or an integer of magnitude below
+	# 2^(\top + 1): on to \fail if not.  EAX and ECX are lost.
+	.macro	divsc3_cr_small_integer v, top, fail
+	movl	\v, %eax
+	andl	$0x7fffffff, %eax
+	jz	.Ldivsc3_cr_small_integer_done\@
+	movl	%eax, %ecx
+	shrl	$23, %ecx
+	subl	$127, %ecx                        # the exponent
+	cmpl	$\top, %ecx
+	ja	\fail                             # below 1 or too large
+	addl	$9, %ecx
+	cmpl	$32, %ecx
+	jae	.Ldivsc3_cr_small_integer_done\@  # no fraction bits left
+	shll	%cl, %eax                         # the fraction bits, alone
+	jnz	\fail
+.Ldivsc3_cr_small_integer_done\@:
+	.endm
+
+	# One part's check for integer operands, with y~, x~ on the register
+	# stack and the part's estimate at %st(\e1 - 1): on to \done if the part
+	# passed the first test or is zero, or if its estimate is its binary64
+	# rounding with the lower 28 bits of its fraction 0, a number of at most
+	# 25 bits; otherwise on to \fail.  ECX is lost.
+	.macro	divsc3_cr_integer_part e1, low, done, fail
+	testl	$0x7ff00000, \low+4(%esp)
+	jz	\done
+	movl	\low(%esp), %ecx
+	addl	$2, %ecx
+	andl	$0x0fffffff, %ecx
+	cmpl	$4, %ecx
+	ja	\done
+	cmpl	$2, %ecx
+	jne	\fail
+	fldl	\low(%esp)
+	fucomip	%st(\e1), %st
+	jne	\fail
+	jp	\fail
+	.endm
+
+	# The exact parts stage for integer operands, |a|, |b| below 2^32 and
+	# |c|, |d| below 2^19: every product and sum is an integer below 2^52,
+	# exact, and c^2 + d^2 is below 2^39, so that an estimate of at most 25
+	# bits is the exact part (docs/correct-rounding.md, section 4) and the
+	# only check left is that.  Other operands go on to \general, with y~,
+	# x~ on the stack as on entry; parts this does not decide, to \brackets.
+	.macro	divsc3_cr_integer_parts general, brackets, decided
+	divsc3_cr_small_integer 60(%esp), 31, \general
+	divsc3_cr_small_integer 64(%esp), 31, \general
+	divsc3_cr_small_integer 68(%esp), 18, \general
+	divsc3_cr_small_integer 72(%esp), 18, \general
+	divsc3_cr_integer_part 2, 24, .Ldivsc3_cr_integer_x\@, \brackets
+.Ldivsc3_cr_integer_x\@:
+	divsc3_cr_integer_part 1, 32, .Ldivsc3_cr_integer_y\@, \brackets
+.Ldivsc3_cr_integer_y\@:
+	fucompp                                   # stack empty
+	movl	8(%esp), %eax
+	movl	12(%esp), %edx
+	jmp	\decided
+	.endm
+
 	# One part's check for the exact parts stage, with s, y~, x~ on the
 	# register stack and the part's estimate at %st(\e1 - 1), its binary64
 	# rounding at \low and \low+4, its numerator's products loaded by
@@ -737,6 +798,8 @@ __divsc3:
 
 	.cfi_restore_state
 .Ldivsc3_cr_exact_parts:
+	divsc3_cr_integer_parts .Ldivsc3_cr_general_exact_parts, .Ldivsc3_cr_brackets, .Ldivsc3_cr_decided
+.Ldivsc3_cr_general_exact_parts:
 	divsc3_cr_exact_parts .Ldivsc3_cr_brackets, .Ldivsc3_cr_decided
 .Ldivsc3_cr_brackets:
 	divsc3_cr_brackets .Ldivsc3_cr_undecided, .Ldivsc3_cr_decided
