@@ -235,6 +235,12 @@ using floors = std::map<std::string, std::string>;
 // time, and it comes and goes over seconds, so many short repetitions,
 // interleaved at random, and their faster quarter give figures that hold
 // from run to run where the median swings with the neighbours' load.
+#if defined(__x86_64__)
+constexpr const char *architecture = "x86-64";
+#else
+constexpr const char *architecture = "i686";
+#endif
+
 class ratio_reporter : public benchmark::BenchmarkReporter {
 public:
   ratio_reporter(floors floor_of, std::size_t benchmarks)
@@ -271,7 +277,8 @@ public:
   }
 
   void print_ratios() const {
-    std::printf("\nprocessor: %s\n", divsc3_bench::processor().c_str());
+    std::printf("\nprocessor: %s; the routines built for %s\n",
+                divsc3_bench::processor().c_str(), architecture);
     std::printf("\nRatios to the floor on the same operands (lower quartile "
                 "of the time per call; recovery sets against one_formula)\n");
     for (const auto &[name, ns] : nanoseconds_per_call_)
@@ -280,7 +287,7 @@ public:
                     ns / *floor);
     std::printf("\nThe correctly rounded object against __divsc3 on the same "
                 "operands, in the same environment, on %s\n",
-                processor().c_str());
+                divsc3_bench::processor().c_str());
     for (const auto &[name, ns] : nanoseconds_per_call_) {
       const std::size_t at = name.rfind("/correctly_rounded");
       if (at == std::string::npos) continue;
@@ -314,25 +321,13 @@ public:
       target(kind + "/random_formula/slow_path",
              kind + "/random_formula/correctly_rounded",
              "the correctly rounded call", 5.0);
-  }
-
-  // The processor the figures belong to, from /proc/cpuinfo.
-  static std::string processor() {
-    std::FILE *cpuinfo = std::fopen("/proc/cpuinfo", "r");
-    if (!cpuinfo) return "an unknown processor";
-    char line[512];
-    std::string name = "an unknown processor";
-    while (std::fgets(line, sizeof line, cpuinfo))
-      if (std::strncmp(line, "model name", 10) == 0) {
-        const char *colon = std::strchr(line, ':');
-        if (colon) {
-          name = colon + 1 + (colon[1] == ' ');
-          if (!name.empty() && name.back() == '\n') name.pop_back();
-        }
-        break;
-      }
-    std::fclose(cpuinfo);
-    return name;
+#if defined(__x86_64__)
+    // Where SSE makes gcc's in-line Smith's method cheap, the correctly
+    // rounded call must still be worth taking over it.
+    target("throughput/random_formula/correctly_rounded",
+           "throughput/random_formula/cx_fortran_rules", "cx_fortran_rules",
+           1.00);
+#endif
   }
 
 private:

@@ -2,25 +2,25 @@
 //
 // Candidates for __divsc3's ordinary path, each a complete entry with the
 // routine's calling convention, ranked by bench/paths_bench.cpp beside the
-// floor.  Each computes the same operations on the same operands in the same
-// order as the routine, and leaves for the routine's own NaN path
-// (divsc3_nan_path, made global in a renamed copy of the object) when x comes
-// out NaN, with the arguments as it found them.  paths_bench checks every
-// candidate against __divsc3 bit for bit, results and x87 status word,
-// before it times any.
+// floor.  Each rounds the routine's operations on the same values, adding at
+// most exact ones (products by ±1 or 1, a second difference), and leaves for
+// the routine's own NaN path (divsc3_nan_path, made global in a copy of the
+// object) when x comes out NaN, with the arguments as it found them.
+// paths_bench checks every candidate against __divsc3 bit for bit (quotient,
+// x87 status word, registers in use) before it times any.
 //
 // Both formulas, with p, q the divisor parts and u, v the dividend parts, are
 //
 //   ratio = p / q, denominator = p * ratio + q,
-//   x = (u * ratio + v) / denominator, y = ±(v * ratio - u) / denominator,
+//   x = (u * ratio + v) / denominator, y = y's numerator / denominator,
 //
 // with p, q, u, v = c, d, a, b for formula A (|c| < |d| as magnitude bits)
-// and d, c, b, a for formula B, whose y's numerator is u - v * ratio.  The
-// candidates differ in how they choose: a branch, operand addresses indexed by
-// the comparison, the operands' bits copied by integer cmov into a frame, and
-// for y's numerator fcmov or a product by s = ±1 (s * (v * ratio) - s * u is
-// exact after the product's rounding, so it is either formula's numerator in
-// every rounding direction).
+// and d, c, b, a for formula B; y's numerator is v * ratio - u for A and
+// u - v * ratio for B.  The candidates differ in how they choose: a branch,
+// operand addresses indexed by the comparison, the operands' bits copied by
+// integer cmov into a frame, fcmov; and for y's numerator fcmov or a product
+// by s = ±1 (s * (v * ratio) - s * u is exact after the product's rounding,
+// so it is either formula's numerator in every rounding direction).
 //
 // With a frame, the arguments sit higher by its size; nothing is stored
 // below %esp, which a signal handler may overwrite.
@@ -314,7 +314,7 @@ __asm__(R"asm(
 
 // registers_indexed: each operand loaded once from its indexed address, the
 // arithmetic between registers as the floor's, s = ±1 pushed: the path that
-// src/i386/divsc3.cpp keeps.
+// src/smith_x87.inc keeps.
 __asm__(R"asm(
 	entry	path_registers_indexed
 	choose_indices 12

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -124,6 +125,20 @@ public:
   }
   std::size_t repetitions(const std::string &name) {
     return samples_[name].size();
+  }
+
+  // The benchmark whose upper quartile lies farthest above its lower one,
+  // and that ratio: how much the host's other work moved the figures.
+  std::pair<std::string, double> widest_spread() {
+    std::pair<std::string, double> widest{"", 1};
+    for (auto &[name, times] : samples_) {
+      if (times.size() < 4) continue;
+      std::sort(times.begin(), times.end());
+      const double spread =
+          times[3 * (times.size() - 1) / 4] / times[(times.size() - 1) / 4];
+      if (spread > widest.second) widest = {name, spread};
+    }
+    return widest;
   }
 
 private:
@@ -251,6 +266,15 @@ int main(int argc, char **argv) {
   std::printf("* above its target.  Best worst ratio among the candidates: %s, "
               "%.2fx\n",
               best.empty() ? "none" : best.c_str(), best_worst);
+  // Each figure is a lower quartile; where the quartiles of one benchmark lie
+  // far apart, other work on the host moved the times more than the
+  // differences between paths, and the table cannot rank them.
+  const auto [noisiest, spread] = reporter.widest_spread();
+  std::printf("Widest spread between a benchmark's quartiles: %.0f%% (%s)%s\n",
+              100 * (spread - 1), noisiest.c_str(),
+              spread > 1.1 ? ": the host was too busy for these figures to "
+                             "hold; run again on a quieter core (CORE=N)"
+                           : "");
   benchmark::Shutdown();
   return all_identical ? 0 : 1;
 }

@@ -3,10 +3,11 @@
 # the build type, CPPFLAGS, LTO or other settings reaches it, so every build
 # with the same compiler gives the same code.
 #
-# -m32 -march=i686         baseline 32-bit x86 (fucomi needs the i686)
+# -m32 -march=i686         baseline 32-bit x86 (fucomi needs the i686), or
+# -m64 -march=x86-64       baseline 64-bit x86, for the x86-64 routine
 # -O2 -fPIC                position-independent, as every module links it
-# -fcf-protection=full     endbr32 at each entry and the IBT/SHSTK property,
-#                          so that linking the object keeps CET on
+# -fcf-protection=full     endbr32 or endbr64 at each entry and the IBT/SHSTK
+#                          property, so that linking the object keeps CET on
 # -fno-builtin-copysignf   the recovery step's sign transfers stay calls to
 #                          the math library, as documented
 # -ffp-contract=off        no fused operations: every operation rounds alone
@@ -21,38 +22,49 @@
 #                          out (clang's i386 default is the latter)
 # The ordinary path is assembly, so that no compiler's choices change it;
 # these flags shape only the recovery step.
-set(DIVSC3_COMPILE_OPTIONS
-    -m32 -march=i686 -std=gnu++20 -O2 -fPIC -fcf-protection=full
+set(DIVSC3_TARGET_OPTIONS_i386 -m32 -march=i686)
+set(DIVSC3_TARGET_OPTIONS_x86_64 -m64 -march=x86-64)
+set(DIVSC3_TARGET_OPTIONS ${DIVSC3_TARGET_OPTIONS_${DIVSC3_ARCH}})
+set(DIVSC3_COMMON_OPTIONS
+    -std=gnu++20 -O2 -fPIC -fcf-protection=full
     -fno-builtin-copysignf -ffp-contract=off -frounding-math -fno-exceptions
     -fno-rtti -fno-threadsafe-statics -fasynchronous-unwind-tables -Wall -Wextra)
 if(DIVSC3_WERROR)
-  list(APPEND DIVSC3_COMPILE_OPTIONS -Werror)
+  list(APPEND DIVSC3_COMMON_OPTIONS -Werror)
 endif()
 
 # divsc3_add_routine(<target> OUTPUT <object> COMPILER <c++> [SOURCE <file>]
-#                    [FREESTANDING]):
-# the custom target <target> builds the routine's object from src/<file>
-# (i386/divsc3.cpp, the standard routine, by default) with the given compiler,
-# with the sign transfer done in line when FREESTANDING is given.  The
-# object's path is the target's DIVSC3_OBJECT_FILE property.
+#                    [ARCH <architecture>] [FREESTANDING]):
+# the custom target <target> builds the routine's object from
+# src/<architecture>/<file> (divsc3.cpp, the standard routine, by default;
+# the configuration's architecture unless ARCH names the other) with the
+# given compiler, with the sign transfer done in line when FREESTANDING is
+# given.  The object's path is the target's DIVSC3_OBJECT_FILE property.
 function(divsc3_add_routine target)
-  cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE" "" ${ARGN})
+  cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE;ARCH" "" ${ARGN})
   if(NOT ARG_SOURCE)
-    set(ARG_SOURCE i386/divsc3.cpp)
+    set(ARG_SOURCE divsc3.cpp)
+  endif()
+  if(NOT ARG_ARCH)
+    set(ARG_ARCH ${DIVSC3_ARCH})
   endif()
   set(definitions "")
   if(ARG_FREESTANDING)
     set(definitions -DDIVSC3_FREESTANDING)
   endif()
-  set(source ${PROJECT_SOURCE_DIR}/src/${ARG_SOURCE})
+  set(source ${PROJECT_SOURCE_DIR}/src/${ARG_ARCH}/${ARG_SOURCE})
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
-    COMMAND ${ARG_COMPILER} ${DIVSC3_COMPILE_OPTIONS} ${definitions}
+    COMMAND ${ARG_COMPILER} ${DIVSC3_TARGET_OPTIONS_${ARG_ARCH}} ${DIVSC3_COMMON_OPTIONS}
+            ${definitions}
             -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src -MD -MF ${ARG_OUTPUT}.d
             -c ${source} -o ${ARG_OUTPUT}
     DEPFILE ${ARG_OUTPUT}.d
     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/divsc3.h
-            ${PROJECT_SOURCE_DIR}/src/smith.h ${PROJECT_SOURCE_DIR}/src/x87_only.h
+            ${PROJECT_SOURCE_DIR}/src/smith.h ${PROJECT_SOURCE_DIR}/src/smith_x87.inc
+            ${PROJECT_SOURCE_DIR}/src/correctly_rounded.h
+            ${PROJECT_SOURCE_DIR}/src/correctly_rounded_x87.inc
+            ${PROJECT_SOURCE_DIR}/src/x87_only.h
             ${PROJECT_SOURCE_DIR}/cmake/divsc3_object.cmake
     COMMENT "Compiling the routine with ${ARG_COMPILER}"
     VERBATIM)

@@ -3,12 +3,14 @@
 # libdivsc3_correctly_rounded.a and object <libdir>/divsc3_correctly_rounded.o;
 # a CMake package (divsc3::divsc3 and divsc3::correctly_rounded for the
 # archives, divsc3::object and divsc3::correctly_rounded_object for the
-# objects) with the i686 toolchain file beside it in <libdir>/cmake/divsc3,
-# divsc3.pc in <libdir>/pkgconfig and the licence in the documentation
-# folder.  The directories are GNUInstallDirs'
-# (-DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu for a multiarch layout) and
-# DESTDIR is honoured.  The package and the .pc file find the rest of the
-# installation relative to themselves, so an installed tree can be moved.
+# objects) in <libdir>/cmake/divsc3, for i686 with the i686 toolchain file
+# beside it; divsc3.pc in <libdir>/pkgconfig and the licence in the
+# documentation folder.  The directories are GNUInstallDirs'
+# (-DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu or lib/x86_64-linux-gnu for a
+# multiarch layout, where both architectures' installations live side by
+# side) and DESTDIR is honoured.  The package and the .pc file find the rest
+# of the installation relative to themselves, so an installed tree can be
+# moved.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -25,8 +27,15 @@ install(TARGETS divsc3 divsc3_correctly_rounded EXPORT divsc3Targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT divsc3Targets NAMESPACE divsc3:: DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# A consumer on an x86-64 host configures with it.
-install(FILES cmake/i686-linux-gnu.cmake DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
+# A 32-bit consumer on an x86-64 host configures with it.
+if(DIVSC3_ARCH STREQUAL "i386")
+  install(FILES cmake/i686-linux-gnu.cmake DESTINATION ${DIVSC3_INSTALL_CMAKEDIR})
+  set(DIVSC3_ARCH_NAME "32-bit x86 (i686)")
+  set(DIVSC3_POINTER_SIZE 4)
+else()
+  set(DIVSC3_ARCH_NAME "x86-64")
+  set(DIVSC3_POINTER_SIZE 8)
+endif()
 
 # Only the freestanding object does without the math library (copysignf).
 if(DIVSC3_FREESTANDING)
@@ -43,8 +52,8 @@ configure_package_config_file(cmake/divsc3Config.cmake.in
   PATH_VARS CMAKE_INSTALL_INCLUDEDIR DIVSC3_INSTALL_OBJECT
             DIVSC3_INSTALL_CORRECTLY_ROUNDED_OBJECT)
 # The version file leaves the pointer size alone (ARCH_INDEPENDENT), so that a
-# 64-bit consumer reaches divsc3Config.cmake, which turns it away with a
-# message that says what to do, not only "(32bit)".
+# consumer of the other architecture reaches divsc3Config.cmake, which turns
+# it away with a message that says what to do, not only "(32bit)".
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/divsc3ConfigVersion.cmake
   COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/divsc3Config.cmake

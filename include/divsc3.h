@@ -1,5 +1,6 @@
-/* Single-precision complex division for i686: the run-time routine that
- * compilers call for `float _Complex` and `std::complex<float>` division.
+/* Single-precision complex division for i686 and x86-64: the run-time
+ * routine that compilers call for `float _Complex` and `std::complex<float>`
+ * division.
  *
  * __divsc3(a, b, c, d) returns (a + b i) / (c + d i) by Smith's method with
  * every intermediate value in the x87 80-bit extended format, so that each

@@ -57,6 +57,17 @@ inline std::uint32_t mxcsr() {
   return value;
 }
 
+inline void set_mxcsr(std::uint32_t value) {
+  __asm__ volatile("ldmxcsr %0" : : "m"(value));
+}
+
+// MXCSR's fields: the six exception flags (as the x87's), denormals are
+// zero, the exception masks, the rounding direction and flush to zero.
+constexpr std::uint32_t mxcsr_flags = 0x3f, mxcsr_denormals_are_zero = 0x40,
+                        mxcsr_default = 0x1f80, mxcsr_downward = 0x2000,
+                        mxcsr_upward = 0x4000, mxcsr_toward_zero = 0x6000,
+                        mxcsr_flush_to_zero = 0x8000;
+
 class x87_environment {
 public:
   x87_environment(divsc3_model::rounding mode, int precision)

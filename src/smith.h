@@ -70,20 +70,37 @@ inline quotient smith(float a, float b, float c, float d) {
 // A NaN is the one value that does not compare equal to itself.
 inline bool is_nan(extended v) { return v != v; }
 
+struct parts {
+  float x, y;
+};
+
+#if defined(__x86_64__)
+// The result travels as a float _Complex, which the x86-64 System V
+// convention returns in %xmm0: the real part in bits 0-31, the imaginary
+// part in bits 32-63.  Building it moves bits and raises no flag.
+using delivered = __complex__ float;
+
+inline delivered from_parts(parts p) {
+  delivered result;
+  __real__ result = p.x;
+  __imag__ result = p.y;
+  return result;
+}
+#else
 // The result travels as the 64-bit value whose low half the i386 System V
 // convention returns in EAX and high half in EDX, which is exactly where a
 // float _Complex result goes: the real part's bits, then the imaginary
 // part's.
 using delivered = unsigned long long;
 
-struct parts {
-  float x, y;
-};
+inline delivered from_parts(parts p) {
+  return __builtin_bit_cast(delivered, p);
+}
+#endif
 
 // One rounding of each part to binary32.
 inline delivered deliver(quotient q) {
-  const parts result{static_cast<float>(q.x), static_cast<float>(q.y)};
-  return __builtin_bit_cast(delivered, result);
+  return from_parts({static_cast<float>(q.x), static_cast<float>(q.y)});
 }
 
 // The recovery step classifies by comparison, so that +0 and -0 are both zero
@@ -102,32 +119,47 @@ inline float with_sign_of(float magnitude, float source) {
 #endif
 }
 
+// A binary32 operand as an extended value, converted by the x87 and opaque
+// to the compiler there.  Without it a compiler for x86-64, where float
+// arithmetic is SSE, may classify the float itself in an SSE register
+// (ucomiss), raising its flags in MXCSR instead of the x87 status word.
+inline extended on_x87(float v) {
+  extended x = v;
+  __asm__("" : "+t"(x));
+  return x;
+}
+
 // An infinite part becomes 1 with its sign, any other part 0 with its sign:
 // what is left is the direction in which the quotient is infinite or
 // vanishes, without the NaNs that inf - inf and 0 * inf made of it.
 inline extended unit_if_infinite(float v) {
-  return with_sign_of(is_infinite(v) ? 1.0f : 0.0f, v);
+  return with_sign_of(is_infinite(on_x87(v)) ? 1.0f : 0.0f, v);
 }
 
 // The recovery step, for a quotient q that came out NaN in both parts: the
-// first case that matches replaces it, and if none does it stays NaN.
-inline quotient recovered(float a, float b, float c, float d, quotient q) {
+// first case that matches replaces it, and if none does it stays NaN.  The
+// operands' signs are taken from their binary32 bits, their values from the
+// x87.
+inline quotient recovered(float a_bits, float b_bits, float c_bits,
+                          float d_bits, quotient q) {
+  const extended a = on_x87(a_bits), b = on_x87(b_bits), c = on_x87(c_bits),
+                 d = on_x87(d_bits);
   if (is_zero(c) && is_zero(d) && (!is_nan(a) || !is_nan(b))) {
     // Case 1: a zero divisor.  The infinity takes the sign of c alone.
-    const extended k = with_sign_of(__builtin_inff(), c);
+    const extended k = with_sign_of(__builtin_inff(), c_bits);
     return {k * a, k * b};
   }
   if ((is_infinite(a) || is_infinite(b)) && is_finite(c) && is_finite(d)) {
     // Case 2: an infinite dividend over a finite divisor.
-    const extended a_unit = unit_if_infinite(a);
-    const extended b_unit = unit_if_infinite(b);
+    const extended a_unit = unit_if_infinite(a_bits);
+    const extended b_unit = unit_if_infinite(b_bits);
     return {infinity * (a_unit * c + b_unit * d),
             infinity * (b_unit * c - a_unit * d)};
   }
   if ((is_infinite(c) || is_infinite(d)) && is_finite(a) && is_finite(b)) {
     // Case 3: a finite dividend over an infinite divisor.
-    const extended c_unit = unit_if_infinite(c);
-    const extended d_unit = unit_if_infinite(d);
+    const extended c_unit = unit_if_infinite(c_bits);
+    const extended d_unit = unit_if_infinite(d_bits);
     return {0.0L * (a * c_unit + b * d_unit), 0.0L * (b * c_unit - a * d_unit)};
   }
   return q;

@@ -12,8 +12,10 @@
 #             dpkg-buildflags (dpkg-dev) for CI's build under packager flags
 #   bench     the benchmarks (Google Benchmark for i386, valgrind, gdb)
 #   accuracy  the accuracy report (GMP and MPFR for i386, gnuplot)
-# A compiler chosen through CC or CXX (clang, clang++-15, g++-11,
-# i686-linux-gnu-g++, ...) is added to what the groups need.
+# On amd64 the libraries are needed for x86-64 as well, where make builds
+# and checks the x86-64 objects beside the i686 ones.  A compiler chosen
+# through CC or CXX (clang, clang++-15, g++-11, i686-linux-gnu-g++, ...) is
+# added to what the groups need.
 #
 # When everything is there it prints nothing and exits 0.  Otherwise, run as
 # root it installs only what is missing and says what, with apt's output in
@@ -201,6 +203,15 @@ in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-
   "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy dpkg-dev)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind gdb)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
+# On amd64 the x86-64 objects are built and checked too, with the native
+# libraries, named with their architecture: dpkg-query takes a bare name for
+# its installed i386 package.
+if [[ -n $i386 ]]; then
+  in_groups tools && packages+=(libmpfr-dev:amd64 libgmp-dev:amd64)
+  in_groups test && packages+=(libgtest-dev:amd64 libmpfr-dev:amd64 libgmp-dev:amd64)
+  in_groups bench && packages+=(libbenchmark-dev:amd64)
+  in_groups accuracy && packages+=(libmpfr-dev:amd64 libgmp-dev:amd64)
+fi
 
 missing=()
 for package in $(printf '%s\n' "${packages[@]}" | sort -u); do

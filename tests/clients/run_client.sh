@@ -1,6 +1,7 @@
 #!/bin/bash
 # run_client.sh COMPILER SOURCE OBJECT DIRECT_CALLS WORKDIR [FLAGS...]
-# Compiles SOURCE with COMPILER for i686, links it with OBJECT while tracing
+# Compiles SOURCE with COMPILER for OBJECT's architecture (i686 or x86-64),
+# with FLAGS, links it with OBJECT while tracing
 # __divsc3, and checks that the link took OBJECT's definition and that the
 # program's `/` gives what DIRECT_CALLS gets from calling __divsc3 by name.
 set -uo pipefail
@@ -16,9 +17,14 @@ source "$here/../support/checks.sh"
 command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
 mkdir -p "$work"
 
+if readelf -hW "$object" | grep -q 'Class: *ELF64'; then
+  target=(-m64 -march=x86-64)
+else
+  target=(-m32 -march=i686)
+fi
 name=$(basename "$compiler")-$(basename "${source%.*}")
 program=$work/$name
-if ! "$compiler" -m32 -march=i686 -O2 "$@" -I"$here" -o "$program" "$source" \
+if ! "$compiler" "${target[@]}" -O2 "$@" -I"$here" -o "$program" "$source" \
     "$object" -lm -Wl,--trace-symbol=__divsc3 >"$program.link" 2>&1; then
   echo "FAIL: $compiler could not build $source:"
   cat "$program.link"

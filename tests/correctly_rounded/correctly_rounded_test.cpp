@@ -28,7 +28,6 @@
 #include "operand_generators.h"
 #include "support/lattice.h"
 #include "support/linked_here.h"
-#include "support/on_bits.h"
 #include "support/settings.h"
 #include "worst_cases_file.h"
 #include "x87_environment.h"

@@ -37,6 +37,7 @@
 #include "exact_quotient.h"
 #include "operand_generators.h"
 #include "support/lattice.h"
+#include "support/on_bits.h"
 #include "support/settings.h"
 #include "worst_cases_file.h"
 #include "x87_environment.h"
@@ -50,31 +51,22 @@ namespace {
 using divsc3_model::exact_quotient;
 using divsc3_model::rounding;
 
-// The flags of the x87 status word that an exact rounding decides (invalid
-// and divide-by-zero come from the standard quotient's operands alone).
 constexpr std::uint16_t denormal = 0x02, overflow = 0x08, underflow = 0x10,
                         inexact = 0x20;
 
-// The entries called with operands and result as bits, as the i386
-// convention passes them anyway: a float that travels through an x87
-// register in the caller raises the denormal flag there if it is subnormal.
-using on_bits = std::uint64_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,
-                                  std::uint32_t);
-on_bits as_on_bits(__complex__ float (*entry)(float, float, float, float)) {
-  return reinterpret_cast<on_bits>(reinterpret_cast<void *>(entry));
-}
-const on_bits correctly_rounded = as_on_bits(&__divsc3);
-const on_bits slow_path = as_on_bits(&divsc3_slow_path);
-const on_bits standard = as_on_bits(&divsc3_standard);
+// The entries, called with operands and result as bits (support/on_bits.h).
+const routine correctly_rounded = &__divsc3;
+const routine slow_path = &divsc3_slow_path;
+const routine standard = &divsc3_standard;
 
 // The flags after one call in the current environment with `before` raised.
-std::uint16_t flags_after(on_bits divide, const std::uint32_t o[4],
+std::uint16_t flags_after(routine divide, const std::uint32_t o[4],
                           std::uint16_t before) {
   if (before == 0)
     __asm__ volatile("fnclex");
   else
     set_x87_raised_flags(before);
-  volatile std::uint64_t q = divide(o[0], o[1], o[2], o[3]);
+  volatile std::uint64_t q = on_bits(divide)(o[0], o[1], o[2], o[3]);
   (void)q;
   const std::uint16_t after = x87_raised_flags();
   __asm__ volatile("fnclex");
@@ -146,8 +138,8 @@ std::string operands_text(const std::uint32_t o[4]) {
 }
 
 std::string flags_text(std::uint16_t f) {
-  static const char *const names[] = {"invalid",   "denormal",  "zero-divide",
-                                      "overflow",  "underflow", "inexact"};
+  static const char *const names[] = {"invalid",  "denormal",  "zero-divide",
+                                      "overflow", "underflow", "inexact"};
   std::string s;
   for (int i = 0; i < 6; ++i)
     if (f & (1u << i)) s += std::string(s.empty() ? "" : " ") + names[i];
@@ -164,10 +156,10 @@ public:
     for (const rounding mode : all_rounding_modes) {
       const bool ordinary = exact_.compute(o[0], o[1], o[2], o[3], mode);
       const std::uint16_t parts =
-          ordinary ? static_cast<std::uint16_t>(
-                         parts_.of(exact_.rational(0), mode) |
-                         parts_.of(exact_.rational(1), mode))
-                   : 0;
+          ordinary
+              ? static_cast<std::uint16_t>(parts_.of(exact_.rational(0), mode) |
+                                           parts_.of(exact_.rational(1), mode))
+              : 0;
       for (const int precision : all_precisions) {
         const x87_environment environment(mode, precision);
         const std::uint16_t standard_flags = flags_after(standard, o, 0);
@@ -175,7 +167,7 @@ public:
             ordinary ? static_cast<std::uint16_t>(parts |
                                                   (standard_flags & denormal))
                      : standard_flags;
-        for (const on_bits entry : {correctly_rounded, slow_path}) {
+        for (const routine entry : {correctly_rounded, slow_path}) {
           const auto before = static_cast<std::uint16_t>(++call_ & 0x3f);
           for (const std::uint16_t raised : {std::uint16_t{0}, before}) {
             const std::uint16_t got = flags_after(entry, o, raised);
@@ -211,7 +203,8 @@ TEST(CorrectlyRoundedFlags, ByClass) {
     std::uint32_t o[4];
     const char *what;
   } rows[] = {
-      {{0x3f800000, 0x40000000, 0x40400000, 0x40800000}, "inexact: 0.44 + 0.08i"},
+      {{0x3f800000, 0x40000000, 0x40400000, 0x40800000},
+       "inexact: 0.44 + 0.08i"},
       {{0x40c00000, 0x41000000, 0x40400000, 0x40800000}, "exact: 2 + 0i"},
       {{0x3f800000, 0x40000000, 0x3f800000, 0x3f800000}, "exact: 1.5 + 0.5i"},
       {{0x3f800000, 0, 0x40400000, 0}, "one part inexact, one exact zero"},
@@ -269,7 +262,8 @@ TEST(CorrectlyRoundedFlags, OnTheConstructedCases) {
                            DIVSC3_THRESHOLDS_FILE}) {
     std::vector<worst_case> cases;
     ASSERT_EQ("", read_worst_cases(path, cases));
-    for (const worst_case &k : cases) checker.check(k.o);
+    for (const worst_case &k : cases)
+      checker.check(k.o);
   }
   EXPECT_EQ(0, checker.failures);
 }

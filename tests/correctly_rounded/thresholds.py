@@ -11,7 +11,13 @@ subnormal midpoint.  Each is a number T of at most 25 bits, and every case is bu
            2^-2k |T| below T: for k = 12, 20, 30 and 32, far enough for the first stage,
            within its reach, within the brackets' and beyond them.
 
-Each case also comes with X negated (a and b negated).  Two cases more, in the family
+Each case also comes with X negated (a and b negated).  The family "beside" puts X within
+2^-60 to 2^-64 of the two thresholds of 25 bits, 2^-126 - 2^-151 and 2^128 - 2^103, with
+both sums exact and c^2 + d^2 of at most 39 bits, so that the short cut decides them: c = C,
+d = D with S = C^2 + D^2 odd, n = M S + e for T = M 2^t and a small odd e, and a c + b d = n
+with a = A 2^p, the top of n, and b = B, the rest, divisible by D (all scaled so that
+X = n/S 2^t = T + e 2^t / S).  A number of 24 bits nearest to x~, in place of 25, would
+misplace them.  Two cases more, in the family
 "constant", guard the rounding test's constant 2^-55 by their results alone:
 
   - (0x2f000000 + 0x297fffff i) / (0xba800001 + 0x29000001 i), upward at precision 53, has
@@ -20,6 +26,9 @@ Each case also comes with X negated (a and b negated).  Two cases more, in the f
   - cr_wrong_factor_witness.py's operands, downward, have x = -227/128 exactly; with factors
     1 +- 2^-62 both brackets lie below X, in one interval of numbers of 25 bits, and the
     bracket stage delivers -0x1.c60002p+0.
+
+Both fail too, at precision 53, when the first test of the fast path's 53-bit copy asks for
+3 units instead of 7.
 
 The flags test and the result tests hold every case in every environment; the script checks
 with exact rationals (fractions, x87_model.py) that each operand is a binary32 value and X
@@ -30,6 +39,7 @@ usage: thresholds.py OUTPUT   (- for stdout)
 from fractions import Fraction
 import math
 import os
+import random
 import struct
 import sys
 
@@ -73,6 +83,32 @@ CONSTANT_CASES = [
 ]
 
 
+def beside_cases(rng):
+    """X = T + e 2^t / S for T = (2^25 - 1) 2^t, with exact sums and S of about 38 bits."""
+    for name, t, ua, uc in (("2^-126-2^-151", -151, -100, 51), ("2^128-2^103", 103, 63, -40)):
+        found = 0
+        while found < 2:
+            c_int = rng.randrange(2**17, 2**18) & ~1
+            d_int = rng.randrange(2**18, 2**19) | 1
+            if math.gcd(c_int, d_int) != 1:
+                continue
+            s_int = c_int * c_int + d_int * d_int
+            e = (-1) ** found * rng.choice([1, 3])
+            n = (2**25 - 1) * s_int + e
+            p = n.bit_length() - 24 - c_int.bit_length()
+            top = n // (c_int * 2**p)
+            a_int = top - (top - n * pow(c_int * 2**p, -1, d_int)) % d_int
+            b_int = (n - a_int * c_int * 2**p) // d_int
+            if not (0 < a_int < 2**24 and abs(b_int) < 2**24):
+                continue
+            a, b = a_int * TWO ** (p + ua), b_int * TWO**ua
+            c, d = c_int * TWO**uc, d_int * TWO**uc
+            x = (a * c + b * d) / (c * c + d * d)
+            assert x == (2**25 - 1) * TWO**t + F(e, s_int) * TWO**t
+            found += 1
+            yield (a, b, c, d), x, f"{name}, 2^{math.log2(abs(x / ((2**25 - 1) * TWO**t) - 1)):.1f} {'above' if e > 0 else 'below'}"
+
+
 def cases():
     for name, (u, v), scale in THRESHOLDS:
         t = u + v
@@ -110,6 +146,8 @@ def main(argv):
             k2 = int(note.rsplit("2^-", 1)[1])
             assert x == t / (1 + TWO**-k2), note
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # threshold {note}")
+    for operands, x, note in beside_cases(random.Random(20261225)):
+        lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # beside {note}")
     for operands, note in CONSTANT_CASES:
         lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # constant {note}")
     text = "\n".join(lines) + "\n"

@@ -5,8 +5,11 @@
 #   - BUILD_DIR itself, with cmake --install --prefix, at its own libdir;
 #   - a product-only configure of SOURCE_DIR (same compiler, no test
 #     dependencies) for prefix /usr with the multiarch libdir
-#     lib/i386-linux-gnu, installed under DESTDIR, so that the package is used
-#     from a place other than the prefix it was configured for.
+#     lib/i386-linux-gnu or lib/x86_64-linux-gnu, installed under DESTDIR, so
+#     that the package is used from a place other than the prefix it was
+#     configured for.  For an x86-64 BUILD_DIR an i686 product-only build is
+#     installed beside it, and each architecture's consumer must find its
+#     own architecture's package there.
 # Each installation is consumed through find_package (divsc3::divsc3, the
 # divsc3::object target and the divsc3_OBJECT path, and the correctly rounded
 # object's divsc3::correctly_rounded and divsc3::correctly_rounded_object) and
@@ -39,6 +42,7 @@ if [[ -n $toolchain && $toolchain != /* && ! -f $build_dir/$toolchain ]]; then
   toolchain=$source_dir/$toolchain
 fi
 freestanding=$(cached DIVSC3_FREESTANDING)
+arch=$(cached DIVSC3_ARCH)
 build_libdir=$(cached CMAKE_INSTALL_LIBDIR)
 toolchain_args=()
 [[ -n $toolchain ]] && toolchain_args=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
@@ -96,14 +100,15 @@ check_program() {
 # pc ARGS...: pkg-config ARGS divsc3, from the installation in $lib alone.
 pc() { PKG_CONFIG_LIBDIR=$lib/pkgconfig pkg-config "$@" divsc3; }
 
-# consume NAME ROOT LIBDIR: uses the installation whose prefix is now at ROOT,
-# with its libraries in ROOT/LIBDIR.
+# consume NAME ROOT LIBDIR ARCH: uses the installation for ARCH (i386 or
+# x86_64) whose prefix is now at ROOT, with its libraries in ROOT/LIBDIR.
 consume() {
-  local name=$1 root=$2 libdir=$3 file member program origin
-  local lib=$root/$libdir
+  local name=$1 root=$2 libdir=$3 arch=$4 file member program origin
+  local lib=$root/$libdir bits=-m64 files=()
+  [[ $arch == i386 ]] && bits=-m32 files=("$libdir/cmake/divsc3/i686-linux-gnu.cmake")
   for file in include/divsc3.h "$libdir/libdivsc3.a" "$libdir/divsc3.o" \
       "$libdir/libdivsc3_correctly_rounded.a" "$libdir/divsc3_correctly_rounded.o" \
-      "$libdir/cmake/divsc3/divsc3Config.cmake" "$libdir/cmake/divsc3/i686-linux-gnu.cmake" \
+      "$libdir/cmake/divsc3/divsc3Config.cmake" "${files[@]}" \
       "$libdir/pkgconfig/divsc3.pc"; do
     if [[ -f $root/$file ]]; then
       pass "$name: installed $file"
@@ -119,12 +124,25 @@ consume() {
   member=$(ar t "$lib/libdivsc3.a")
   cr_member=$(ar t "$lib/libdivsc3_correctly_rounded.a")
 
-  # Through the CMake package.  On an x86-64 host the consumer takes the
-  # toolchain file installed with the package, and a 64-bit configuration is
+  # Through the CMake package.  On an x86-64 host the i686 package's consumer
+  # takes the toolchain file installed with it, and a 64-bit configuration is
   # turned away with a message that names it.  A 64-bit search does not look
   # in a libdir lib/i386-linux-gnu, so there the package is named directly.
+  # The x86-64 package turns a 32-bit configuration away in the same way.
   local consumer_toolchain=()
-  if [[ -n $toolchain ]]; then
+  if [[ $arch == x86_64 ]]; then
+    local log=$work/$name-configure-32.log
+    if cmake -S "$here/consumer" -B "$work/$name-cmake-32" -DCMAKE_PREFIX_PATH="$root" \
+        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake" \
+        -Ddivsc3_DIR="$lib/cmake/divsc3" >"$log" 2>&1; then
+      fail "$name: a 32-bit configuration found the x86-64 package"
+    elif tr -s ' \n' '  ' <"$log" | grep -qF -- "must be 64-bit too. A 32-bit (-m32) project takes the i686 package"; then
+      pass "$name: a 32-bit configuration is told to take the i686 package"
+    else
+      fail "$name: a 32-bit configuration failed without saying what to do:"
+      cat "$log"
+    fi
+  elif [[ -n $toolchain ]]; then
     consumer_toolchain=(-DCMAKE_TOOLCHAIN_FILE="$lib/cmake/divsc3/i686-linux-gnu.cmake")
     local log=$work/$name-configure-64.log
     if cmake -S "$here/consumer" -B "$work/$name-cmake-64" -DCMAKE_PREFIX_PATH="$root" \
@@ -172,25 +190,25 @@ consume() {
       fail "$name: the .pc's license is '$license', not BSL-1.0"
     fi
     # shellcheck disable=SC2086 # the flags are words
-    run "$work/$name-pc_archive.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_archive" \
+    run "$work/$name-pc_archive.log" "${CC:-gcc}" $bits -std=gnu11 -o "$work/$name-pc_archive" \
       "$here/consumer/consumer.c" $flags -Wl,--trace-symbol=__divsc3 &&
       check_program "$work/$name-pc_archive" "$work/$name-pc_archive.log" \
         "$name, pkg-config --cflags --libs" "$lib/libdivsc3.a($member)"
     flags=$(pc --cflags)
     [[ $freestanding == ON ]] || flags+=" -lm"
     # shellcheck disable=SC2086
-    run "$work/$name-pc_object.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_object" \
+    run "$work/$name-pc_object.log" "${CC:-gcc}" $bits -std=gnu11 -o "$work/$name-pc_object" \
       "$here/consumer/consumer.c" "$object" $flags -Wl,--trace-symbol=__divsc3 &&
       check_program "$work/$name-pc_object" "$work/$name-pc_object.log" \
         "$name, pkg-config --variable=object" "$lib/divsc3.o"
     # shellcheck disable=SC2086
-    run "$work/$name-pc_cr_archive.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_cr_archive" \
+    run "$work/$name-pc_cr_archive.log" "${CC:-gcc}" $bits -std=gnu11 -o "$work/$name-pc_cr_archive" \
       "$here/consumer/consumer.c" $(pc --cflags) $cr_libs -Wl,--trace-symbol=__divsc3 &&
       check_program "$work/$name-pc_cr_archive" "$work/$name-pc_cr_archive.log" \
         "$name, pkg-config --variable=correctly_rounded_libs" \
         "$lib/libdivsc3_correctly_rounded.a($cr_member)"
     # shellcheck disable=SC2086
-    run "$work/$name-pc_cr_object.log" "${CC:-gcc}" -m32 -std=gnu11 -o "$work/$name-pc_cr_object" \
+    run "$work/$name-pc_cr_object.log" "${CC:-gcc}" $bits -std=gnu11 -o "$work/$name-pc_cr_object" \
       "$here/consumer/consumer.c" "$cr_object" $flags -Wl,--trace-symbol=__divsc3 &&
       check_program "$work/$name-pc_cr_object" "$work/$name-pc_cr_object.log" \
         "$name, pkg-config --variable=correctly_rounded_object" \
@@ -200,24 +218,51 @@ consume() {
   fi
 }
 
-# A product-only build for /usr with a multiarch libdir, made in the
-# background meanwhile, then installed under DESTDIR.
-product=$work/product
-(cmake -S "$source_dir" -B "$product" "${toolchain_args[@]}" \
-  -DCMAKE_CXX_COMPILER="$compiler" -DDIVSC3_FREESTANDING="${freestanding:-OFF}" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/i386-linux-gnu &&
-  cmake --build "$product") >"$work/product-build.log" 2>&1 &
-product_job=$!
+# multiarch_libdir ARCH: Debian's libdir for ARCH.
+multiarch_libdir() {
+  if [[ $1 == x86_64 ]]; then echo lib/x86_64-linux-gnu; else echo lib/i386-linux-gnu; fi
+}
+
+# product ARCH TOOLCHAIN...: a product-only build for /usr with ARCH's
+# multiarch libdir, made in the background meanwhile; its job in $product_job.
+product() {
+  local arch=$1
+  shift
+  (cmake -S "$source_dir" -B "$work/product-$arch" "$@" \
+    -DCMAKE_CXX_COMPILER="$compiler" -DDIVSC3_FREESTANDING="${freestanding:-OFF}" \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="$(multiarch_libdir "$arch")" &&
+    cmake --build "$work/product-$arch") >"$work/product-$arch-build.log" 2>&1 &
+  product_job=$!
+}
+product "$arch" "${toolchain_args[@]}"
+jobs=("$arch:$product_job")
+if [[ $arch == x86_64 ]]; then
+  product i386 -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake"
+  jobs+=("i386:$product_job")
+fi
 
 # The build under test, at its own libdir.
 run "$work/install.log" cmake --install "$build_dir" --prefix "$work/prefix" &&
-  consume prefix "$work/prefix" "$build_libdir"
+  consume prefix "$work/prefix" "$build_libdir" "$arch"
 
-if ! wait "$product_job"; then
-  fail "the product-only configure and build failed:"
-  cat "$work/product-build.log"
-elif DESTDIR=$work/destdir run "$work/product-install.log" cmake --install "$product"; then
-  consume multiarch "$work/destdir/usr" lib/i386-linux-gnu
-fi
+# Each product under the same DESTDIR; then each one's consumer.
+installed=()
+for job in "${jobs[@]}"; do
+  if ! wait "${job#*:}"; then
+    fail "the ${job%%:*} product-only configure and build failed:"
+    cat "$work/product-${job%%:*}-build.log"
+  elif DESTDIR=$work/destdir run "$work/product-${job%%:*}-install.log" \
+      cmake --install "$work/product-${job%%:*}"; then
+    installed+=("${job%%:*}")
+  fi
+done
+build_toolchain=$toolchain
+for product_arch in "${installed[@]}"; do
+  toolchain=$build_toolchain
+  [[ $arch == x86_64 && $product_arch == i386 ]] &&
+    toolchain=$source_dir/cmake/i686-linux-gnu.cmake
+  consume "multiarch-$product_arch" "$work/destdir/usr" "$(multiarch_libdir "$product_arch")" \
+    "$product_arch"
+done
 
 finish

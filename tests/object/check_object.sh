@@ -1,21 +1,37 @@
 #!/bin/bash
-# check_object.sh OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR
-#                 [OBJECT...]
-# What the relocatable objects must be, read off with readelf: ELF32 for the
-# 80386, __divsc3 global and hidden, nothing undefined but copysignf and the
-# GOT, no writable data, a non-executable stack and the CET property.  Then a
+# check_object.sh ARCH OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT
+#                 WORKDIR [OBJECT...]
+# What the relocatable objects for ARCH (i386 or x86_64) must be, read off
+# with readelf and objdump: ELF32 for the 80386 or ELF64 for x86-64, only
+# position-independent relocations, __divsc3 global and hidden, nothing
+# undefined but copysignf (and the GOT on i386), no writable data, a
+# non-executable stack and the CET property, with endbr32 or endbr64 at the
+# entry; on x86-64 no SSE instruction that reads or writes MXCSR, flags
+# included, beside moves of bits.  Then a
 # shared object built from a dividing file and the object must link with
 # -z text -z defs, work, and not export __divsc3; so must one built with the
 # correctly rounded object.  Further OBJECTs (the other compiler's builds)
 # are held to what the first two must be.
 set -uo pipefail
 
-if [[ $# -lt 4 ]]; then
-  echo "usage: $0 OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR [OBJECT...]" >&2
+if [[ $# -lt 5 || ! $1 =~ ^(i386|x86_64)$ ]]; then
+  echo "usage: $0 i386|x86_64 OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR" \
+    "[OBJECT...]" >&2
   exit 2
 fi
-object=$1 freestanding=$2 correctly_rounded=$3 work=$4
-shift 4
+arch=$1 object=$2 freestanding=$3 correctly_rounded=$4 work=$5
+shift 5
+if [[ $arch == x86_64 ]]; then
+  class=ELF64 machine="Advanced Micro Devices X86-64" bits=-m64 endbr=endbr64
+  # PC-relative references and calls through the PLT.
+  relocations="R_X86_64_PC32 R_X86_64_PLT32"
+  got=""
+else
+  class=ELF32 machine="Intel 80386" bits=-m32 endbr=endbr32
+  # PC-relative references, calls through the PLT, and GOT-relative data.
+  relocations="R_386_GOTOFF R_386_GOTPC R_386_PC32 R_386_PLT32"
+  got="_GLOBAL_OFFSET_TABLE_ "
+fi
 others=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
@@ -31,11 +47,35 @@ undefined_symbols() {
 check_common() {
   local file=$1 header symbol sections
   header=$(readelf -hW "$file")
-  grep -q 'Class: *ELF32' <<<"$header" &&
+  grep -q "Class: *$class" <<<"$header" &&
     grep -q 'Type: *REL ' <<<"$header" &&
-    grep -q 'Machine: *Intel 80386' <<<"$header" &&
-    pass "$file is an ELF32 relocatable object for the 80386" ||
-    fail "$file is not an ELF32 relocatable object for the 80386"
+    grep -q "Machine: *$machine" <<<"$header" &&
+    pass "$file is an $class relocatable object for the $machine" ||
+    fail "$file is not an $class relocatable object for the $machine"
+
+  # An absolute relocation in code would be a text relocation in a shared
+  # object.
+  local types unexpected
+  types=$(readelf -rW "$file" | awk '/^[0-9a-f]+ / { print $3 }' | sort -u | tr '\n' ' ')
+  unexpected=$(for type in $types; do [[ " $relocations " == *" $type "* ]] || echo "$type"; done)
+  [[ -z $unexpected ]] && pass "relocations are position-independent: $types" ||
+    fail "relocations of other types: $(echo $unexpected)"
+
+  local first
+  first=$(objdump -d --no-show-raw-insn "$file" |
+    awk '/^[0-9a-f]+ <__divsc3>:$/ { getline; print }')
+  [[ $first == *"$endbr"* ]] && pass "__divsc3 starts with $endbr" ||
+    fail "__divsc3 does not start with $endbr: $first"
+
+  if [[ $arch == x86_64 ]]; then
+    # Arithmetic, comparison and conversion in SSE registers, and every
+    # instruction that reads or writes MXCSR.
+    local sse
+    sse=$(objdump -d --no-show-raw-insn "$file" |
+      grep -E '\s(v?(u?comis|cvt|add|sub|mul|div|sqrt|min|max|cmp|round|rcp|rsqrt|hadd|hsub|dp|fn?m(add|sub))[a-z0-9]*[sp][sd]|v?ldmxcsr|v?stmxcsr|fxsave|fxrstor|xsave|xrstor)\b' || true)
+    [[ -z $sse ]] && pass "no SSE instruction that reads or writes MXCSR" ||
+      fail "SSE instructions that read or write MXCSR: $sse"
+  fi
 
   symbol=$(readelf -sW "$file" | awk '$8 == "__divsc3" { print $4, $5, $6, $7 }')
   if [[ $symbol =~ ^FUNC\ GLOBAL\ HIDDEN\ [0-9]+$ ]]; then
@@ -77,19 +117,19 @@ check_common() {
 for file in "$object" "$correctly_rounded" "${others[@]}"; do
   echo "== $file"
   check_common "$file"
-  got=$(undefined_symbols "$file")
-  [[ $got == "_GLOBAL_OFFSET_TABLE_ copysignf " ]] &&
-    pass "undefined symbols are exactly copysignf and _GLOBAL_OFFSET_TABLE_" ||
-    fail "undefined symbols are: $got"
+  undefined=$(undefined_symbols "$file")
+  [[ $undefined == "${got}copysignf " ]] &&
+    pass "undefined symbols are exactly ${got}copysignf" ||
+    fail "undefined symbols are: $undefined"
 done
 
 echo "== $freestanding"
 check_common "$freestanding"
-got=$(undefined_symbols "$freestanding")
-[[ $got != *copysignf* ]] && pass "the freestanding object needs no copysignf" ||
-  fail "the freestanding object still references copysignf: $got"
-[[ $got == "" || $got == "_GLOBAL_OFFSET_TABLE_ " ]] &&
-  pass "it needs nothing but the GOT" || fail "undefined symbols are: $got"
+undefined=$(undefined_symbols "$freestanding")
+[[ $undefined != *copysignf* ]] && pass "the freestanding object needs no copysignf" ||
+  fail "the freestanding object still references copysignf: $undefined"
+[[ $undefined == "" || $undefined == "_GLOBAL_OFFSET_TABLE_ " ]] &&
+  pass "it needs nothing but the GOT" || fail "undefined symbols are: $undefined"
 
 # shared_object_with OBJECT NAME: a shared object built from a dividing file
 # and OBJECT, and a program that uses it.
@@ -97,7 +137,7 @@ shared_object_with() {
   local object=$1 name=$2 library output
   echo "== a shared object with $name linked in"
   library=$work/lib$name.so
-  if ! gcc -m32 -std=gnu11 -O2 -fPIC -shared -Wl,-z,text -Wl,-z,defs \
+  if ! gcc $bits -std=gnu11 -O2 -fPIC -shared -Wl,-z,text -Wl,-z,defs \
       -Wl,--trace-symbol=__divsc3 -o "$library" "$here/divides.c" "$object" \
       -lm >"$work/$name-link.log" 2>&1; then
     fail "could not link a shared object with -z text -z defs"
@@ -114,7 +154,7 @@ shared_object_with() {
   else
     pass "it does not export __divsc3"
   fi
-  if gcc -m32 -std=gnu11 -o "$work/uses_$name" "$here/uses_library.c" \
+  if gcc $bits -std=gnu11 -o "$work/uses_$name" "$here/uses_library.c" \
       -L"$work" -l"$name" -Wl,-rpath,"$work"; then
     output=$("$work/uses_$name")
     [[ $output == "0x3ee147ae 0x3da3d70a" ]] &&

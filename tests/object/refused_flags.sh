@@ -1,39 +1,54 @@
 #!/bin/bash
-# refused_flags.sh SOURCE_DIR COMPILER...
-# Each COMPILER must refuse to build either routine, with the routine's own
-# message, under a flag that would break its arithmetic, and build it with
-# the routine's own flags.
+# refused_flags.sh ARCH SOURCE_DIR COMPILER...
+# Each COMPILER must refuse to build either routine for ARCH (i386 or
+# x86_64), with the routine's own message, under a flag or target that would
+# break its arithmetic, and build it with the routine's own flags.
 set -uo pipefail
 
-if [[ $# -lt 2 ]]; then
-  echo "usage: $0 SOURCE_DIR COMPILER..." >&2
+if [[ $# -lt 3 || ! $1 =~ ^(i386|x86_64)$ ]]; then
+  echo "usage: $0 i386|x86_64 SOURCE_DIR COMPILER..." >&2
   exit 2
 fi
-source_dir=$1
-shift
+arch=$1 source_dir=$2
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # flags | what the message must say
-refused=(
-  "-m32 -ffast-math|-ffast-math breaks"
-  "-m32 -ffinite-math-only|-ffinite-math-only breaks"
-  "-m32 -mlong-double-64|long double must be the x87 80-bit format"
-  "-m64|compile it for 32-bit x86"
-  "-m32 -msse2 -mfpmath=sse|-mfpmath=sse would"
-)
+if [[ $arch == i386 ]]; then
+  bits=-m32
+  refused=(
+    "-m32 -ffast-math|-ffast-math breaks"
+    "-m32 -ffinite-math-only|-ffinite-math-only breaks"
+    "-m32 -mlong-double-64|long double must be the x87 80-bit format"
+    "-m64|compile it for 32-bit x86"
+    "-m32 -msse2 -mfpmath=sse|-mfpmath=sse would"
+  )
+else
+  # On x86-64 SSE maths is the default and harmless, as the routine does no
+  # float arithmetic; a long double that is not the x87's is not.
+  bits=-m64
+  refused=(
+    "-m64 -ffast-math|-ffast-math breaks"
+    "-m64 -ffinite-math-only|-ffinite-math-only breaks"
+    "-m64 -mlong-double-64|long double must be the x87 80-bit format"
+    "-m64 -mlong-double-128|long double must be the x87 80-bit format"
+    "-m32|compile it for 64-bit x86"
+    "-mx32|compile it for i686 (-m32) or x86-64 (-m64)"
+  )
+fi
 
 for compiler in "$@"; do
   command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
   for routine in divsc3 divsc3_correctly_rounded; do
-    source=$source_dir/src/i386/$routine.cpp
-    if "$compiler" -m32 -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
+    source=$source_dir/src/$arch/$routine.cpp
+    if "$compiler" $bits -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
         -I"$source_dir/src" -c "$source" -o "$work/plain.o" 2>"$work/plain.log"; then
-      pass "$compiler: builds $routine.cpp with -m32 -O2"
+      pass "$compiler: builds $arch/$routine.cpp with $bits -O2"
     else
-      fail "$compiler: does not build $routine.cpp with -m32 -O2: $(cat "$work/plain.log")"
+      fail "$compiler: does not build $arch/$routine.cpp with $bits -O2: $(cat "$work/plain.log")"
     fi
     for entry in "${refused[@]}"; do
       IFS='|' read -r flags message <<<"$entry"

@@ -33,8 +33,15 @@ def finish(failures, message):
     gdb.execute("quit %d" % (1 if failures else 0))
 
 
+# The stack pointer's name and the address size: the program is i386 or
+# x86-64 code.
+POINTER = gdb.lookup_type("void").pointer().sizeof
+SP = "rsp" if POINTER == 8 else "esp"
+ADDRESS = "unsigned long" if POINTER == 8 else "unsigned int"
+
+
 def register(frame, name):
-    return int(frame.read_register(name)) & 0xFFFFFFFF
+    return int(frame.read_register(name)) & ((1 << (8 * POINTER)) - 1)
 
 
 def describe(frame):
@@ -59,10 +66,10 @@ def unwind_fault(chain):
         if frame is None:
             return "the walk stops before the return address %#x" % (
                 return_address)
-        if frame.pc() != return_address or register(frame, "esp") != sp:
+        if frame.pc() != return_address or register(frame, SP) != sp:
             return "unwound to %s, stack pointer %#x, where the return " \
                 "address is %#x, stack pointer %#x" % (
-                    describe(frame), register(frame, "esp"), return_address,
+                    describe(frame), register(frame, SP), return_address,
                     sp)
     if frame.name() != CALLER:
         return "the frame at the return address is %s" % describe(frame)
@@ -83,7 +90,7 @@ must_reach = os.environ.get("DIVSC3_MUST_REACH", "")
 # run-time library that defines one too (libgcc_s, which clang++ links)
 # would otherwise take the name.
 gdb.execute("starti", to_string=True)
-routine = int(gdb.parse_and_eval("(unsigned int)&__divsc3"))
+routine = int(gdb.parse_and_eval("(%s)&__divsc3" % ADDRESS))
 gdb.Breakpoint("*%#x" % routine, internal=True)
 gdb.execute("continue", to_string=True)
 frame = gdb.newest_frame()
@@ -91,16 +98,16 @@ start = frame.pc()
 if frame.name() != "__divsc3":
     finish(1, "the program did not stop at __divsc3 but in %s" %
            describe(frame))
-caller_sp = register(frame, "esp") + 4
+caller_sp = register(frame, SP) + POINTER
 return_address = int(
-    gdb.parse_and_eval("*(unsigned int *) %d" % (caller_sp - 4)))
+    gdb.parse_and_eval("*(%s *) %d" % (ADDRESS, caller_sp - POINTER)))
 
 architecture = gdb.newest_frame().architecture()
 chain = [(return_address, caller_sp)]
 failures, inside, outside, passed, functions = 0, 0, 0, set(), set()
 for _ in range(MAX_STEPS):
     frame = gdb.newest_frame()
-    pc, sp = frame.pc(), register(frame, "esp")
+    pc, sp = frame.pc(), register(frame, SP)
     # A call's frame is gone once its return address is off the stack.
     while chain and sp >= chain[0][1]:
         chain.pop(0)
@@ -139,7 +146,7 @@ summary = "%d instructions in __divsc3 and %d beyond it (%s), %d of them " \
     "unwound wrongly" % (inside, outside, ", ".join(sorted(functions)) or
                          "none", failures)
 if must_reach and int(gdb.parse_and_eval(
-        "(unsigned int) &%s" % must_reach)) not in passed:
+        "(%s) &%s" % (ADDRESS, must_reach))) not in passed:
     print("FAIL: the call never entered %s" % must_reach)
     failures += 1
 finish(failures, summary)

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: BSL-1.0
+//
+// __divsc3, correctly rounded, for both architectures: for finite a, b, c, d
+// and (c, d) != (0, 0), each part of (a + b i) / (c + d i) is the exact value
+//
+//     X = (ac + bd) / (c^2 + d^2),   Y = (bc - ad) / (c^2 + d^2)
+//
+// rounded once to binary32 in the caller's rounding direction, subnormals
+// and overflow as IEEE 754 has them.  An exact zero part is the zero that
+// IEEE 754 gives the exact sum ac + bd (or bc + (-ad)) in the caller's
+// direction: +0, or -0 when rounding downward, and -0 in every direction
+// when both terms are -0.  Every other operand set gets the standard
+// routine's result, bit for bit: an integer test of the operands' bits on
+// entry sends those to the standard quotient before any floating-point step.
+//
+// Fast path.  A product of two binary32 values has at most 48 significant
+// bits, so at 64-bit precision ac, bd, bc, ad, c^2 and d^2 are exact, and
+// each part carries three roundings whatever cancels: the numerator's sum,
+// the denominator's sum and the division.  The estimate x~ lies within
+// 3.01 2^-63 |X| of X in every rounding direction (docs/correct-rounding.md).
+//
+// Rounding test, in two stages.  First, x~ rounded to binary64 lies within
+// 2.01 units in its last place of X; every rounding boundary of binary32 and
+// every threshold of the flags is a multiple of 2^28 of those units (a
+// number of at most 25 significant bits), so when the lower 28 bits of its
+// significand are 3 or more from 0 and from 2^28, X rounds as x~ does and
+// raises the same flags.  That takes integer instructions, and decides all
+// but about 2 in 10^8 random parts.  The rest, and exact parts, which always
+// fail it, go on.  Exact parts whose every step was exact (small integers)
+// are found next, in the caller's direction: c^2 + d^2 and the numerator
+// summed exactly, c^2 + d^2 of at most 39 bits, x~ of at most 25 and x~ s
+// equal to the numerator make x~ the part.  The others go on to the second
+// stage: lo = x~ (1 - 2^-55) and
+// hi = x~ (1 + 2^-55), each rounded once more, still bracket X.  When both,
+// rounded to binary64, lie strictly between the same two numbers of 25
+// bits, so does X, and x~ rounded is the result, with X's flags.
+//
+// Exact quotients, which lie on a boundary in every part that is a binary32
+// value (a midpoint, to nearest), fail the test; before the slow path a
+// cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i),
+// and then the slow path's short cut (below) runs in assembly.
+//
+// Slow path.  The number r of at most 25 significant bits nearest to x~
+// (Veltkamp's splitting) is the one rounding boundary or flag threshold X
+// can lie on or beside, and the sign of X - r is that of
+//
+//     ac + bd - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low,
+//
+// where c_high and c_low are the upper and lower 12 bits of c's significand:
+// every term is exact at 64 bits, and the sign of their exact sum comes from
+// error-free additions (or, where the sums are exact and c^2 + d^2 short,
+// from one subtraction).  X = r, or a value just beside r on X's side,
+// rounded once in the caller's direction, is the result.
+//
+// Flags.  Each part raises what IEEE 754 has its rounding raise, tininess
+// detected after rounding as the x87's own stores detect it: the fast path's
+// steps before its final stores raise at most inexact, which a part that the
+// rounding test decides is.  The paths that decide exact parts read the
+// caller's flags, which the routine saves on entry, and put them back before
+// their final roundings; the slow path does so around its own work.
+//
+// The fast path runs at 64-bit precision: under a caller's precision control
+// of 24 bits, which it finds from the arithmetic itself, it sets 64 bits,
+// keeping the rounding direction, and puts the caller's control word back
+// before it returns or leaves for the slow path.  At 53 bits the products
+// are still exact, and the fast path runs as it is, its first test asking
+// for 7 units where x~ lies within 6.02 of X; what that does not decide goes
+// on at 64 bits.  The slow path works to nearest at 64 bits and rounds the
+// result in the caller's direction.
+//
+// The fast path, the rounding tests, the exact parts and the short cut are
+// assembly (correctly_rounded_x87.inc), the slow path is the C++ below; each
+// architecture's source adds its entry.  The rounding direction is the x87
+// control word's, on x86-64 too, where MXCSR, its flush-to-zero and
+// denormals-are-zero bits included, does not take part in x87 arithmetic,
+// and the flags are raised in the x87 status word.
+
+#ifndef DIVSC3_SRC_CORRECTLY_ROUNDED_H
+#define DIVSC3_SRC_CORRECTLY_ROUNDED_H
+
+#include "smith.h"
+
+namespace {
+
+using divsc3_smith::delivered;
+using divsc3_smith::extended;
+
+// The x87 control word: rounding control in bits 10-11, precision control
+// in bits 8-9.
+using control_word = unsigned short;
+constexpr control_word rounding_control = 0x0c00, precision_control = 0x0300;
+constexpr control_word to_nearest = 0x0000, downward = 0x0400;
+constexpr control_word extended_precision = 0x0300;
+
+inline control_word current_control_word() {
+  control_word cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw) : : "memory");
+  return cw;
+}
+
+// The memory clobber keeps every computation that reads or writes memory
+// on its side of the change.
+inline void set_control_word(control_word cw) {
+  __asm__ volatile("fldcw %0" : : "m"(cw) : "memory");
+}
+
+// The x87 status word: the exception flags in bits 0-5, the stack fault and
+// error summary in bits 6 and 7.
+using status_word = unsigned short;
+constexpr status_word inexact_flag = 0x20;
+
+inline status_word current_status_word() {
+  status_word sw;
+  __asm__ volatile("fnstsw %0" : "=m"(sw) : : "memory");
+  return sw;
+}
+
+// The status word's lower byte made `status`'s, through the stored
+// environment: fnstenv masks every exception, and fldenv puts the masks back.
+inline void set_status_flags(status_word status) {
+  if ((status & 0xffu) == 0) {
+    __asm__ volatile("fnclex" : : : "memory");
+    return;
+  }
+  struct {
+    unsigned short control, unused1, status, unused2;
+    unsigned rest[5];
+  } environment;
+  __asm__ volatile("fnstenv %0" : "=m"(environment) : : "memory");
+  environment.status = static_cast<unsigned short>(
+      (environment.status & 0xff00u) | (status & 0xffu));
+  __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
+}
+
+inline unsigned bits(float v) { return __builtin_bit_cast(unsigned, v); }
+inline float from_bits(unsigned v) { return __builtin_bit_cast(float, v); }
+
+// Classified by the bits, so that a quiet NaN raises no flag here.
+inline bool is_ordinary(float a, float b, float c, float d) {
+  using divsc3_smith::infinity_bits;
+  using divsc3_smith::magnitude_bits;
+  return magnitude_bits(a) < infinity_bits &&
+         magnitude_bits(b) < infinity_bits &&
+         magnitude_bits(c) < infinity_bits &&
+         magnitude_bits(d) < infinity_bits &&
+         (magnitude_bits(c) | magnitude_bits(d)) != 0;
+}
+
+// Knuth's TwoSum: sum + error = x + y exactly, when rounding to nearest.
+[[gnu::always_inline]] inline void two_sum(extended x, extended y,
+                                           extended &sum, extended &error) {
+  const extended s = x + y;
+  const extended y_virtual = s - x;
+  const extended x_virtual = s - y_virtual;
+  error = (x - x_virtual) + (y - y_virtual);
+  sum = s;
+}
+
+// The sign of the exact sum of the terms, to nearest.  Shewchuk's
+// Grow-Expansion adds each term to a nonoverlapping expansion of those
+// before it, which stays nonoverlapping and sums to them exactly, so its
+// largest nonzero component has the sign of the sum.
+// Unrolled, so that the expansion can live in registers rather than in
+// memory, which x87 values are slow to move through.  First, the sum
+// rounded step by step: it lies within (n - 1) 2^-64 (1 + 2^-60) of the
+// terms' magnitudes' sum of the exact one (Higham, "Accuracy and Stability
+// of Numerical Algorithms", 2nd ed., section 4.2), so when it is larger than
+// 2^-58 of their computed magnitudes' sum, which is that sum within the same
+// factor, it has the exact sum's sign.
+template <int n> int sign_of_sum(const extended (&terms)[n]) {
+  extended sum = 0, magnitude = 0;
+#pragma GCC unroll 8
+  for (int k = 0; k < n; ++k) {
+    sum += terms[k];
+    magnitude += __builtin_fabsl(terms[k]);
+  }
+  if (__builtin_fabsl(sum) > magnitude * 0x1p-58L) return sum > 0 ? 1 : -1;
+  extended expansion[n];
+#pragma GCC unroll 8
+  for (int k = 0; k < n; ++k) {
+    extended carry = terms[k];
+#pragma GCC unroll 8
+    for (int i = 0; i < k; ++i)
+      two_sum(carry, expansion[i], carry, expansion[i]);
+    expansion[k] = carry;
+  }
+#pragma GCC unroll 8
+  for (int i = n - 1; i >= 0; --i)
+    if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
+  return 0;
+}
+
+// The number of at most 25 significant bits nearest to the estimate, of any
+// exponent: Veltkamp's splitting, to nearest, rounds v to 64 - 39 = 25 bits.
+// Every rounding boundary of binary32 in every direction (each binary32
+// value, each midpoint of two, 2^128 - 2^103 and 2^128) and every threshold
+// of the flags (2^-126 - 2^-151 and 2^-126 - 2^-150, where tininess after
+// rounding starts to nearest and upward) has at most 25 bits, so a value in
+// the same open interval between such numbers as X rounds as X does and
+// raises X's flags.
+inline extended nearest_25_bits(extended v) {
+  const extended scaled = v * (0x1p39L + 1);
+  return scaled - (scaled - v);
+}
+
+// A binary32 value's significand with its lower 12 bits cleared: at most 12
+// significant bits, and so is what it leaves, v - upper_half(v), exactly.
+inline extended upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
+
+// Whether v has at most 39 significant bits: Veltkamp's splitting, to
+// nearest, rounds v to 39 bits.
+inline bool at_most_39_bits(extended v) {
+  const extended scaled = v * (0x1p25L + 1);
+  return scaled - (scaled - v) == v;
+}
+
+// The side of the number r on which X = (p + q) / s lies, as the sign of
+// p + q - r s.  `exact` says that p + q and s were summed exactly and s has
+// at most 39 bits, so that r s, with r of at most 25 bits, is exact too, and
+// one subtraction, which keeps the sign, gives it (small integers, most
+// exact quotients).  Otherwise the sign comes from the six exact terms
+// p + q - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low.
+[[gnu::always_inline]] inline int side_of(extended p, extended q,
+                                          extended numerator, extended s,
+                                          bool exact, extended r, float c,
+                                          float d) {
+  if (exact) {
+    const extended difference = numerator - r * s;
+    return difference > 0 ? 1 : difference < 0 ? -1 : 0;
+  }
+  const extended rc = r * c, rd = r * d;
+  const extended c_high = upper_half(c), d_high = upper_half(d);
+  const extended terms[6] = {p,
+                             q,
+                             -(rc * c_high),
+                             -(rc * (c - c_high)),
+                             -(rd * d_high),
+                             -(rd * (d - d_high))};
+  return sign_of_sum(terms);
+}
+
+// One part whose numerator is p + q, exact products both, over s = c^2 + d^2
+// to nearest: the value whose rounding in the caller's direction is the part
+// correctly rounded, and raises its flags.
+[[gnu::always_inline]] inline extended decide_part(extended p, extended q,
+                                                   extended s, bool s_exact,
+                                                   float c, float d,
+                                                   control_word rounding) {
+  extended numerator, error;
+  two_sum(p, q, numerator, error);
+  if (numerator == 0) {
+    // An exact zero, with the sign that the caller's direction gives p + q.
+    const bool p_negative = __builtin_signbit(p),
+               q_negative = __builtin_signbit(q);
+    const bool negative = p == 0 && q == 0 && p_negative == q_negative
+                              ? p_negative
+                              : rounding == downward;
+    return negative ? -0.0L : 0.0L;
+  }
+  const extended estimate = numerator / s;
+  const extended r = nearest_25_bits(estimate);
+  const int side = side_of(p, q, numerator, s, s_exact && error == 0, r, c, d);
+  if (side == 0) return r;
+  // Any value strictly between r and the next number of 25 bits rounds as X
+  // does, with X's flags.
+  return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
+}
+
+struct operands {
+  float a, b, c, d;
+};
+
+// Both parts, under a control word set to nearest at 64 bits.  Out of line
+// and through memory, so that none of it moves across a change of control
+// word.
+[[gnu::noinline]] void decide(const operands &in, control_word rounding,
+                              extended out[2]) {
+  const extended a = in.a, b = in.b, c = in.c, d = in.d;
+  extended s, error;
+  two_sum(c * c, d * d, s, error);
+  const bool s_exact = error == 0 && at_most_39_bits(s);
+  out[0] = decide_part(a * c, b * d, s, s_exact, in.c, in.d, rounding);
+  out[1] = decide_part(b * c, -(a * d), s, s_exact, in.c, in.d, rounding);
+}
+
+// __divsc3 jumps here, with the caller's control word, flags and arguments
+// as they were on entry, for operands it does not take (an infinity, a
+// NaN, a zero divisor) and for parts its tests cannot decide.  The symbol
+// stays local to the object.
+[[gnu::used, gnu::noinline, gnu::cold]] delivered
+slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
+
+delivered slow_path(float a, float b, float c, float d) {
+  if (!is_ordinary(a, b, c, d))
+    return divsc3_smith::standard_quotient(a, b, c, d);
+  const status_word caller_status = current_status_word();
+  const control_word caller = current_control_word();
+  const operands in{a, b, c, d};
+  extended out[2];
+  const auto working = static_cast<control_word>(
+      (caller & ~(rounding_control | precision_control)) | to_nearest |
+      extended_precision);
+  // The default environment needs no change of control word.
+  if (working != caller) set_control_word(working);
+  decide(in, caller & rounding_control, out);
+  if (working != caller) set_control_word(caller);
+  // The caller's flags, then the denormal flag as loading the operands
+  // raises it, and one rounding of each part in the caller's direction,
+  // which raises the part's flags.  The work above raised at most inexact
+  // and, for subnormal operands, the denormal flag: when the caller had
+  // inexact, there is nothing to take back.
+  if ((caller_status & inexact_flag) == 0) set_status_flags(caller_status);
+  unsigned x, y;
+  __asm__ volatile("flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)\n\t"
+                   "flds %4\n\tfstp %%st(0)\n\tflds %5\n\tfstp %%st(0)\n\t"
+                   "fldt %6\n\tfstps %0\n\tfldt %7\n\tfstps %1"
+                   : "=m"(x), "=m"(y)
+                   : "m"(in.a), "m"(in.b), "m"(in.c), "m"(in.d), "m"(out[0]),
+                     "m"(out[1])
+                   : "st", "memory");
+  return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: BSL-1.0
+//
+// __divsc3 for x86-64: (a + b i) / (c + d i) for binary32 parts, by Smith's
+// method with every intermediate value in the x87 80-bit extended format,
+// the same arithmetic as the i386 routine, so that a program's quotients are
+// the same bits whether it is built for 32-bit or 64-bit x86.
+//
+// The operands arrive in SSE registers and only move from there: the entry
+// stores them to memory with movss and runs the i386 routine's ordinary path
+// (smith_x87.inc) on them, and the result goes back in %xmm0.  Stores,
+// loads and shuffles of SSE registers do no arithmetic, so MXCSR is neither
+// read nor written and no SSE flag is raised; the flags are the x87 status
+// word's, as on i386, and the rounding direction and precision are the x87
+// control word's.  The NaN path, which runs only when x comes out NaN, is the same
+// C++ as on i386, its working values long double, which is x87 here too.
+
+// The target and flags the arithmetic needs, checked first.
+#include "x87_only.h"
+
+#if !defined(__x86_64__)
+#error "this is the x86-64 routine: compile it for 64-bit x86 (-m64)"
+#endif
+
+#include "divsc3.h"
+#include "smith.h"
+
+namespace {
+
+using namespace divsc3_smith;
+
+// The NaN path: the ordinary path below jumps here, with the caller's
+// arguments still in %xmm0-%xmm3, when x came out NaN.  The quotient is
+// recomputed by the same arithmetic, and goes out as it is unless y is NaN
+// too; only then does the recovery step proper run.  The symbol stays local
+// to the object; `used` keeps it, and with it the standard calling
+// convention, although only the assembly refers to it.
+[[gnu::used, gnu::noinline, gnu::cold]] delivered
+nan_path(float a, float b, float c, float d) __asm__("divsc3_nan_path");
+
+delivered nan_path(float a, float b, float c, float d) {
+  return standard_quotient(a, b, c, d);
+}
+
+} // namespace
+
+// The ordinary path, as the x86-64 System V convention has it: a, b, c, d
+// arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the real part
+// in bits 0-31 and the imaginary part in bits 32-63.  The operands go to the
+// red zone below the stack pointer, at -16, -12, -8 and -4(%rsp), and the
+// sign s to -20(%rsp): a function that makes no call may use it without a
+// frame.  The macro delivers x and y over a and b.  Each is loaded back at
+// the size it was stored with, so that the load is forwarded from its store
+// (one 8-byte load of both would wait for the two stores to reach the
+// cache), and unpcklps, which only moves bits, puts them together.  The NaN
+// path is reached by a jump with the arguments untouched, so the ordinary
+// path makes no call.
+__asm__(
+#include "smith_x87.inc"
+    R"(
+	.pushsection .text
+	.p2align 4
+	.globl	__divsc3
+	.hidden	__divsc3
+	.type	__divsc3, @function
+__divsc3:
+	.cfi_startproc
+	endbr64
+	movss	%xmm0, -16(%rsp)
+	movss	%xmm1, -12(%rsp)
+	movss	%xmm2, -8(%rsp)
+	movss	%xmm3, -4(%rsp)
+	divsc3_smith_select %rsp, -16, %rcx
+	movl	%eax, -20(%rsp)                   # s
+	divsc3_smith_x87 %rsp, -16, -20(%rsp), %rcx, %rdx, .Ldivsc3_nan
+	movss	-16(%rsp), %xmm0                  # x
+	movss	-12(%rsp), %xmm1                  # y
+	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
+	ret
+
+.Ldivsc3_nan:
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)
+	fstp	%st(0)                            # stack empty, arguments intact
+	jmp	divsc3_nan_path
+	.cfi_endproc
+	.size	__divsc3, .-__divsc3
+	.popsection
+)");

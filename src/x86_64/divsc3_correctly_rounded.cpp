@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: BSL-1.0
+//
+// __divsc3, correctly rounded, for x86-64: the routine of correctly_rounded.h
+// and correctly_rounded_x87.inc, the i386 routine's arithmetic, with the
+// x86-64 System V convention's entry.  The operands and the result only move
+// between memory and the SSE registers, so MXCSR is neither read nor written
+// and no SSE flag is raised; the rounding direction is the x87 control
+// word's, the flags are the x87 status word's, and MXCSR's flush-to-zero and
+// denormals-are-zero bits, which x87 arithmetic ignores, change nothing.
+
+// The target and flags the arithmetic needs, checked first.
+#include "x87_only.h"
+
+#if !defined(__x86_64__)
+#error "this is the x86-64 routine: compile it for 64-bit x86 (-m64)"
+#endif
+
+#include "correctly_rounded.h"
+#include "divsc3.h"
+
+// a, b, c, d arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the
+// real part in bits 0-31 and the imaginary part in bits 32-63.  The frame is
+// the red zone's 76 bytes below the stack pointer, which a function that
+// makes no call may use without moving it, with a, b, c, d stored at its
+// top, -16 to -4(%rsp), and the frame's base at -76(%rsp).  x and y are
+// loaded back at the size they were stored with, so that each load is
+// forwarded from its store, and unpcklps, which only moves bits, puts them
+// together.  The slow path is reached by a jump with %xmm0-%xmm3 untouched.
+__asm__(
+#include "correctly_rounded_x87.inc"
+    R"(
+	.macro	divsc3_cr_result
+	movss	-68(%rsp), %xmm0                  # x
+	movss	-64(%rsp), %xmm1                  # y
+	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
+	.endm
+
+	.macro	divsc3_cr_return
+	ret
+	.endm
+
+	.macro	divsc3_cr_slow_path
+	jmp	divsc3_slow_path
+	.endm
+
+	.pushsection .text
+	.p2align 4
+	.globl	__divsc3
+	.hidden	__divsc3
+	.type	__divsc3, @function
+__divsc3:
+	.cfi_startproc
+	endbr64
+	movss	%xmm0, -16(%rsp)
+	movss	%xmm1, -12(%rsp)
+	movss	%xmm2, -8(%rsp)
+	movss	%xmm3, -4(%rsp)
+	divsc3_cr_operands %rsp, -16
+	divsc3_cr_body %rsp, -76
+	.cfi_endproc
+	.size	__divsc3, .-__divsc3
+	.popsection
+)");
