@@ -73,6 +73,8 @@ SAVE_SETTINGS = @printf '%s' '$(SETTINGS)' >$(BUILD)/.settings
 SAVE_SETTINGS64 = @printf '%s' '$(SETTINGS)' >$(BUILD64)/.settings
 # $(call for64,COMMAND): COMMAND when there is an x86-64 build folder.
 for64 = $(if $(BUILD64),$(1),@:)
+# A comma inside $(call ...)'s argument would end it.
+comma := ,
 PRODUCT = divsc3_o divsc3 divsc3_correctly_rounded_o divsc3_correctly_rounded
 
 .PHONY: all test bench bench-paths accuracy fuzz soak install deb-test clean
@@ -133,22 +135,22 @@ bench:
 	@echo "Google Benchmark's whole output: $(BENCH_JSON)"
 	@echo "== Instructions of the ordinary path, counted by callgrind"
 	tests/ordinary_path/instruction_count.sh $(BUILD)/ordinary_calls $(BUILD)/divsc3.o
-	@echo "== Calls of the correctly rounded object's slow path, counted under gdb"
+	@echo "== Calls of the correctly rounded object's slow path$(comma) counted under gdb"
 	bench/slow_path_rates.sh $(BUILD)/slow_path_calls
 	$(SKIP64)
 	$(call for64,$(call configure64,-DDIVSC3_BENCH=ON))
 	$(call for64,$(SAVE_SETTINGS64))
 	$(call for64,cmake --build $(BUILD64) -j $(JOBS) --target divsc3_bench ordinary_calls \
 	    slow_path_calls)
-	@$(call for64,echo "== x86-64: latency and throughput, 30 repetitions of each benchmark, interleaved")
+	@$(call for64,echo "== x86-64: latency and throughput$(comma) 30 repetitions of each benchmark$(comma) interleaved")
 	$(call for64,CORE='$(CORE)' bench/on_one_core.sh $(BUILD64)/divsc3_bench --benchmark_repetitions=30 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	    --benchmark_out=$(BENCH_JSON64) --benchmark_out_format=json)
 	@$(call for64,echo "Google Benchmark's whole output: $(BENCH_JSON64)")
-	@$(call for64,echo "== x86-64: instructions of the ordinary path, counted by callgrind")
+	@$(call for64,echo "== x86-64: instructions of the ordinary path$(comma) counted by callgrind")
 	$(call for64,tests/ordinary_path/instruction_count.sh $(BUILD64)/ordinary_calls \
 	    $(BUILD64)/divsc3.o)
-	@$(call for64,echo "== x86-64: calls of the correctly rounded object's slow path, counted under gdb")
+	@$(call for64,echo "== x86-64: calls of the correctly rounded object's slow path$(comma) counted under gdb")
 	$(call for64,bench/slow_path_rates.sh $(BUILD64)/slow_path_calls)
 
 # The candidate ordinary paths of bench/ordinary_paths.cpp, each checked bit
