@@ -8,6 +8,17 @@ namespace {
 
 constexpr std::uint32_t sign_bit = 0x80000000u;
 
+bool negative(std::uint32_t bits) { return (bits & sign_bit) != 0; }
+
+// The extended format's exponent range (normal numbers; for finite operands
+// the working values stay between 2^-618 and 2^278, far inside it).
+void use_extended_range() {
+  mpfr_set_emin(-16381);
+  mpfr_set_emax(16384);
+}
+
+} // namespace
+
 mpfr_rnd_t mpfr_mode(rounding mode) {
   switch (mode) {
   case rounding::downward:
@@ -21,17 +32,6 @@ mpfr_rnd_t mpfr_mode(rounding mode) {
   }
   return MPFR_RNDN;
 }
-
-bool negative(std::uint32_t bits) { return (bits & sign_bit) != 0; }
-
-// The extended format's exponent range (normal numbers; for finite operands
-// the working values stay between 2^-618 and 2^278, far inside it).
-void use_extended_range() {
-  mpfr_set_emin(-16381);
-  mpfr_set_emax(16384);
-}
-
-} // namespace
 
 const char *name(rounding mode) {
   switch (mode) {

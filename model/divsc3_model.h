@@ -34,6 +34,8 @@ struct result {
 };
 
 const char *name(rounding);
+// The direction as MPFR names it.
+mpfr_rnd_t mpfr_mode(rounding);
 const char *name(formula);
 const char *name(recovery);
 

@@ -24,26 +24,21 @@
 #include "against_model.h"
 #include "binary32.h"
 #include "boundary_operands.h"
+#include "entries.h"
 #include "exact_quotient.h"
 #include "operand_generators.h"
 #include "support/lattice.h"
 #include "support/linked_here.h"
+#include "support/on_bits.h"
 #include "support/settings.h"
 #include "worst_cases_file.h"
 #include "x87_environment.h"
-
-// The standard object, its entry renamed, and the correctly rounded
-// object's slow path, made global for the tests.
-extern "C" __complex__ float divsc3_standard(float, float, float, float);
-extern "C" __complex__ float divsc3_slow_path(float, float, float, float);
 
 namespace divsc3_check {
 namespace {
 
 using divsc3_model::exact_quotient;
 using divsc3_model::rounding;
-
-using routine = __complex__ float (*)(float, float, float, float);
 
 struct delivered {
   std::uint32_t part[2];

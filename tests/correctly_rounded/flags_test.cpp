@@ -34,6 +34,7 @@
 #include "against_model.h"
 #include "binary32.h"
 #include "boundary_operands.h"
+#include "entries.h"
 #include "exact_quotient.h"
 #include "operand_generators.h"
 #include "support/lattice.h"
@@ -42,13 +43,11 @@
 #include "worst_cases_file.h"
 #include "x87_environment.h"
 
-extern "C" __complex__ float divsc3_standard(float, float, float, float);
-extern "C" __complex__ float divsc3_slow_path(float, float, float, float);
-
 namespace divsc3_check {
 namespace {
 
 using divsc3_model::exact_quotient;
+using divsc3_model::mpfr_mode;
 using divsc3_model::rounding;
 
 constexpr std::uint16_t denormal = 0x02, overflow = 0x08, underflow = 0x10,
@@ -71,20 +70,6 @@ std::uint16_t flags_after(routine divide, const std::uint32_t o[4],
   const std::uint16_t after = x87_raised_flags();
   __asm__ volatile("fnclex");
   return after;
-}
-
-mpfr_rnd_t mpfr_mode(rounding mode) {
-  switch (mode) {
-  case rounding::nearest:
-    return MPFR_RNDN;
-  case rounding::downward:
-    return MPFR_RNDD;
-  case rounding::upward:
-    return MPFR_RNDU;
-  case rounding::toward_zero:
-    return MPFR_RNDZ;
-  }
-  return MPFR_RNDN;
 }
 
 // What IEEE 754 raises for rounding the exact part to binary32 in the mode,
