@@ -57,16 +57,10 @@ delivered nan_path(float a, float b, float c, float d) {
 // and 20(%esp).  The NaN path is reached by a jump with the frame popped and
 // the arguments untouched, so the ordinary path makes no call.
 __asm__(
+#include "entry.inc"
 #include "smith_x87.inc"
     R"(
-	.pushsection .text
-	.p2align 4
-	.globl	__divsc3
-	.hidden	__divsc3
-	.type	__divsc3, @function
-__divsc3:
-	.cfi_startproc
-	endbr32
+	divsc3_entry endbr32
 	divsc3_smith_select %esp, 4, %ecx
 	pushl	%eax                              # s at 0(%esp), a at 8(%esp)
 	.cfi_adjust_cfa_offset 4
@@ -87,7 +81,5 @@ __divsc3:
 	addl	$4, %esp                          # arguments intact
 	.cfi_adjust_cfa_offset -4
 	jmp	divsc3_nan_path
-	.cfi_endproc
-	.size	__divsc3, .-__divsc3
-	.popsection
+	divsc3_entry_end
 )");

@@ -19,6 +19,7 @@
 // Its offsets are stated absolutely: clang's assembler does not restore,
 // with .cfi_restore_state, what it counts relative offsets from.
 __asm__(
+#include "entry.inc"
 #include "correctly_rounded_x87.inc"
     R"(
 	.macro	divsc3_cr_result
@@ -41,19 +42,10 @@ __asm__(
 	jmp	divsc3_slow_path
 	.endm
 
-	.pushsection .text
-	.p2align 4
-	.globl	__divsc3
-	.hidden	__divsc3
-	.type	__divsc3, @function
-__divsc3:
-	.cfi_startproc
-	endbr32
+	divsc3_entry endbr32
 	divsc3_cr_operands %esp, 4
 	subl	$56, %esp
 	.cfi_def_cfa_offset 60
 	divsc3_cr_body %esp, 0
-	.cfi_endproc
-	.size	__divsc3, .-__divsc3
-	.popsection
+	divsc3_entry_end
 )");

@@ -55,20 +55,12 @@ delivered nan_path(float a, float b, float c, float d) {
 // path is reached by a jump with the arguments untouched, so the ordinary
 // path makes no call.
 __asm__(
+#include "entry.inc"
+#include "operands.inc"
 #include "smith_x87.inc"
     R"(
-	.pushsection .text
-	.p2align 4
-	.globl	__divsc3
-	.hidden	__divsc3
-	.type	__divsc3, @function
-__divsc3:
-	.cfi_startproc
-	endbr64
-	movss	%xmm0, -16(%rsp)
-	movss	%xmm1, -12(%rsp)
-	movss	%xmm2, -8(%rsp)
-	movss	%xmm3, -4(%rsp)
+	divsc3_entry endbr64
+	divsc3_operands_to_red_zone
 	divsc3_smith_select %rsp, -16, %rcx
 	movl	%eax, -20(%rsp)                   # s
 	divsc3_smith_x87 %rsp, -16, -20(%rsp), %rcx, %rdx, .Ldivsc3_nan
@@ -84,7 +76,5 @@ __divsc3:
 	fstp	%st(0)
 	fstp	%st(0)                            # stack empty, arguments intact
 	jmp	divsc3_nan_path
-	.cfi_endproc
-	.size	__divsc3, .-__divsc3
-	.popsection
+	divsc3_entry_end
 )");

@@ -27,6 +27,8 @@
 // forwarded from its store, and unpcklps, which only moves bits, puts them
 // together.  The slow path is reached by a jump with %xmm0-%xmm3 untouched.
 __asm__(
+#include "entry.inc"
+#include "operands.inc"
 #include "correctly_rounded_x87.inc"
     R"(
 	.macro	divsc3_cr_result
@@ -43,21 +45,9 @@ __asm__(
 	jmp	divsc3_slow_path
 	.endm
 
-	.pushsection .text
-	.p2align 4
-	.globl	__divsc3
-	.hidden	__divsc3
-	.type	__divsc3, @function
-__divsc3:
-	.cfi_startproc
-	endbr64
-	movss	%xmm0, -16(%rsp)
-	movss	%xmm1, -12(%rsp)
-	movss	%xmm2, -8(%rsp)
-	movss	%xmm3, -4(%rsp)
+	divsc3_entry endbr64
+	divsc3_operands_to_red_zone
 	divsc3_cr_operands %rsp, -16
 	divsc3_cr_body %rsp, -76
-	.cfi_endproc
-	.size	__divsc3, .-__divsc3
-	.popsection
+	divsc3_entry_end
 )");
