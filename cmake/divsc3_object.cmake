@@ -65,6 +65,7 @@ function(divsc3_add_routine target)
             ${PROJECT_SOURCE_DIR}/src/correctly_rounded.h
             ${PROJECT_SOURCE_DIR}/src/correctly_rounded_x87.inc
             ${PROJECT_SOURCE_DIR}/src/entry.inc ${PROJECT_SOURCE_DIR}/src/x86_64/operands.inc
+            ${PROJECT_SOURCE_DIR}/src/nan_path.h
             ${PROJECT_SOURCE_DIR}/src/x87_only.h
             ${PROJECT_SOURCE_DIR}/cmake/divsc3_object.cmake
     COMMENT "Compiling the routine with ${ARG_COMPILER}"

@@ -22,26 +22,7 @@
 #endif
 
 #include "divsc3.h"
-#include "smith.h"
-
-namespace {
-
-using namespace divsc3_smith;
-
-// The NaN path: the ordinary path below jumps here, with the caller's
-// arguments still in %xmm0-%xmm3, when x came out NaN.  The quotient is
-// recomputed by the same arithmetic, and goes out as it is unless y is NaN
-// too; only then does the recovery step proper run.  The symbol stays local
-// to the object; `used` keeps it, and with it the standard calling
-// convention, although only the assembly refers to it.
-[[gnu::used, gnu::noinline, gnu::cold]] delivered
-nan_path(float a, float b, float c, float d) __asm__("divsc3_nan_path");
-
-delivered nan_path(float a, float b, float c, float d) {
-  return standard_quotient(a, b, c, d);
-}
-
-} // namespace
+#include "nan_path.h"
 
 // The ordinary path, as the x86-64 System V convention has it: a, b, c, d
 // arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the real part
