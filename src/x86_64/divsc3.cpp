@@ -11,8 +11,9 @@
 // loads and shuffles of SSE registers do no arithmetic, so MXCSR is neither
 // read nor written and no SSE flag is raised; the flags are the x87 status
 // word's, as on i386, and the rounding direction and precision are the x87
-// control word's.  The NaN path, which runs only when x comes out NaN, is the same
-// C++ as on i386, its working values long double, which is x87 here too.
+// control word's.  The NaN path, which runs only when x comes out NaN, is
+// nan_path.h's C++, as on i386, its working values long double, which is
+// x87 here too.
 
 // The target and flags the arithmetic needs, checked first.
 #include "x87_only.h"
