@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""Builds the operand sets of exact_parts.txt: calls that the exact parts stages of the correctly
+rounded routine (docs/correct-rounding.md section 4) must leave undecided, because a part's
+estimate x~ has at most 25 bits while the exact part X is not x~.  Each family aims at one check
+of those stages; without it the stage would take x~ for X, and the result or the flags would be
+wrong.  The script checks exactly (fractions, x87_model.py), for each case and each rounding
+direction at 64-bit precision, that the stage with every check leaves the call undecided, that
+the stage with the aimed-at check left out decides it, and what it would then get wrong:
+
+  numerator   to nearest: a c + b d rounds to r S, with r a midpoint of 25 bits and S exact,
+              and the sum's error is so small that n - t, t the smaller product, rounds back to
+              the larger one: only the difference from the larger product, n - (larger), shows
+              that n is not the sum.  c = 2^12 d, so S = c^2 (1 + 2^-24), r = (2^24 + V) 2^-24,
+              a = r + 2^-24 and b d = V 2^-48 + e, e = +-2^-g, g >= 65 (all scaled); X = r + e/S
+              lies on the side of r away from the even neighbour that a tie would take.  Each
+              case comes with the products swapped (the other check is the one that shows it)
+              and on the imaginary part (the dividend times i).  In a directed mode either
+              difference alone shows a sum exact (n lies on one side of p + q), so only the
+              direction to nearest can tell.
+  integer     integer-looking operands, |a|, |b| in [1, 2^32) and |c|, |d| in [1, 2^19), that
+              carry fraction bits: c = C, d = D 2^-h, b = 0, D^2 = C 2^(2h-w) + t for a small
+              t, so that c^2 + d^2 = C^2 + C 2^-w + t 2^-2h rounds to s = C (C + 2^-w), and
+              a = 2^m (C + 2^-w) gives a c = 2^m s: x~ = 2^m exactly, X = 2^m s / S beside it.
+              Only the integer test's check of the fraction bits keeps the stage for integers,
+              which checks nothing but x~'s 25 bits, from taking x~.  Downward and toward zero
+              (t > 0) or upward (t < 0) the result is wrong, to nearest its inexact flag.  The
+              swapped operands carry the fraction bits in c (and b) instead.
+  product     c = 2^k d, a = (1 + 2^-2k) 2^m, b = 2^(k-63) 2^m (scaled): both
+              sums are exact, S = c^2 (1 + 2^-2k) has 2k + 1 bits, and N = 2^m S (1 + 2^-63/S)
+              lies one unit of its last place above 2^m S, so x~ = 2^m rounding downward or
+              toward zero (negated, upward), while X is not: only the check that x~ s is the
+              numerator shows it.  Its inexact flag is wrong (the results agree: x~ lies on X's
+              rounding side); to nearest X rounds to 2^m (1 + 2^-63), not 2^m.  The scales put
+              x~ on 2^-126 and on 2^-149, where the missing flags are underflow too.
+
+usage: exact_parts.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
+"""
+from fractions import Fraction
+import math
+import os
+import random
+import struct
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+from x87_model import estimate, round_to, x87  # noqa: E402
+
+SEED = 20261225
+MODES = ("ne", "zr", "up", "dn")
+F = Fraction
+TWO = F(2)
+
+
+def round32(v, mode):
+    """v rounded to binary32 in the mode, subnormals included (no overflow here)."""
+    if v == 0 or abs(v) >= TWO**-126:
+        return round_to(v, 24, mode, -126, 127)
+    scaled = v / TWO**-149
+    whole = math.floor(scaled)
+    rest = scaled - whole
+    if rest == 0:
+        n = whole
+    elif mode == "dn":
+        n = whole
+    elif mode == "up":
+        n = whole + 1
+    elif mode == "zr":
+        n = whole if v > 0 else whole + 1
+    else:
+        n = whole + (rest > F(1, 2) or (rest == F(1, 2) and whole % 2 == 1))
+    return n * TWO**-149
+
+
+def flags32(v, mode):
+    """IEEE 754's inexact and underflow (tininess after rounding) for rounding v to binary32."""
+    rounded = round32(v, mode)
+    inexact = rounded != v
+    tiny = v != 0 and abs(round_to(v, 24, mode, -400, 400)) < TWO**-126
+    return ("inexact" if inexact else "") + (" underflow" if inexact and tiny else "")
+
+
+def bits_of(v):
+    assert v == 0 or (abs(v) >= TWO**-126 and round32(v, "ne") == v), f"{v} is not normal"
+    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
+
+
+def significant_bits(v):
+    n = abs(v.numerator)
+    return (n // (n & -n)).bit_length() if n else 0
+
+
+def decided_by_first_test(v, mode):
+    """The first test of one part on its estimate v: its binary64 rounding's lower 28 bits of
+    significand 3 or more from 0 and from 2^28.  None for a zero part."""
+    if v == 0:
+        return None
+    d = round_to(v, 53, mode, -1022, 1023)
+    e = abs(d.numerator).bit_length() - d.denominator.bit_length()
+    if TWO**e > abs(d):
+        e -= 1
+    low = int(abs(d) / TWO ** (e - 52)) % 2**28
+    return (low + 2) % 2**28 > 4
+
+
+def of_25_bits(v, mode):
+    """The stages' test of an estimate: it is its binary64 rounding, whose lower 28 bits are 0."""
+    d = round_to(v, 53, mode, -1022, 1023)
+    return d == v and significant_bits(v) <= 25
+
+
+def small_integer(v, top, fractions_checked):
+    if v == 0:
+        return True
+    if not 1 <= abs(v) < TWO ** (top + 1):
+        return False
+    return not fractions_checked or v.denominator == 1
+
+
+def stage_decides(a, b, c, d, mode, left_out=None):
+    """Whether the exact parts stages, at 64 bits in the mode, decide the call with the estimates
+    x~, y~ (the first test having failed for one part), with the check named `left_out` left out:
+    "fraction" (the integer test's), "n-q" or "n-p" (a numerator's differences), "product"
+    (x~ s = n).  Returns the estimates when it does, None when it does not."""
+    x, y = estimate(a, b, c, d, mode), estimate(b, -a, c, d, mode)
+    first = [decided_by_first_test(x, mode), decided_by_first_test(y, mode)]
+    assert not (first[0] and first[1]), "the first test decides the call"
+    if first[0] is None and first[1] is None:
+        return None
+    integer = (small_integer(a, 31, left_out != "fraction") and small_integer(b, 31, left_out != "fraction")
+               and small_integer(c, 18, left_out != "fraction")
+               and small_integer(d, 18, left_out != "fraction"))
+    parts = ((x, a * c, b * d), (y, b * c, -(a * d)))
+    if integer:
+        return (x, y) if all(f is not False or of_25_bits(v, mode) for f, (v, _, _) in zip(first, parts)) else None
+    c2, d2 = c * c, d * d
+    s = x87(c2 + d2, mode)
+    if x87(s - c2, mode) != d2 or x87(s - d2, mode) != c2 or significant_bits(s) > 39:
+        return None
+    for f, (v, p, q) in zip(first, parts):
+        if f is not False:
+            continue
+        if not of_25_bits(v, mode):
+            return None
+        n = x87(p + q, mode)
+        if left_out != "n-q" and x87(n - q, mode) != p:
+            return None
+        if left_out != "n-p" and x87(n - p, mode) != q:
+            return None
+        if left_out != "product" and x87(v * s, mode) != n:
+            return None
+    return x, y
+
+
+def what_goes_wrong(case, left_out):
+    """For each direction in which the stage decides the call only with `left_out` left out,
+    what it would get wrong: a result, or else the flags.  Asserts that the stage with every
+    check leaves the call to the later stages."""
+    a, b, c, d = case
+    exact = ((a * c + b * d) / (c * c + d * d), (b * c - a * d) / (c * c + d * d))
+    wrong = {}
+    for mode in MODES:
+        assert stage_decides(a, b, c, d, mode) is None, (case, mode)
+        estimates = stage_decides(a, b, c, d, mode, left_out)
+        if estimates is None:
+            continue
+        for v, part in zip(estimates, exact):
+            if v == part:
+                continue
+            if round32(v, mode) != round32(part, mode):
+                wrong[mode] = "result"
+            elif flags32(v, mode) != flags32(part, mode):
+                wrong.setdefault(mode, "flags")
+    return wrong
+
+
+def swapped(case):
+    """(b + a i) / (d + c i): the same real part with the two products' order swapped."""
+    a, b, c, d = case
+    return b, a, d, c
+
+
+def times_i(case):
+    """The dividend times i: the real part moves to the imaginary one, with its products."""
+    a, b, c, d = case
+    return -b, a, c, d
+
+
+def scaled(case, m, k, negated):
+    a, b, c, d = case
+    sign = -1 if negated else 1
+    return sign * a * TWO**m, sign * b * TWO**m, c * TWO**k, d * TWO**k
+
+
+def numerator_cases(rng):
+    """The numerator family on the real part, before its orientations."""
+    while True:
+        v = rng.randrange(1, 128, 2)
+        g = rng.randrange(65, 73 - v.bit_length())
+        r = (2**24 + v) * TWO**-24
+        # The midpoint r's neighbours are (2^24 + v +- 1) 2^-24; a tie goes to the one whose
+        # binary32 significand, (2^24 + v +- 1) / 2, is even.  X goes the other way.
+        toward = 1 if ((2**24 + v + 1) // 2) % 2 else -1
+        a = r + TWO**-24
+        b = v * TWO**-36 + toward * TWO ** (12 - g)
+        yield (a, b, F(1), TWO**-12), r
+
+
+# (D, h, C, L, w, t) with D^2 = C L 2^(2h-w) + t: d = D 2^-h, d^2 = C L 2^-w + t 2^-2h, and
+# t 2^-2h is 0.32 (t > 0) and 0.44 (t < 0) of a unit in the last place of c^2 + d^2 at 64 bits,
+# so that the sum rounds to s = C (C + L 2^-w) to nearest and in one directed mode.  Integer
+# solutions are rare (D^2 must lie within a few units of a multiple of 2^(2h-w)): these two are
+# the smallest such t 2^-2h that a search over 2h - w from 16 to 33, |t| < 2^10 and odd L < 64
+# finds for C from 2^12 to 2^19.
+INTEGER_ROOTS = [(13395661, 17, 334240, 1, 5, 41), (10010805, 15, 426668, 7, 5, -7)]
+
+
+def integer_cases(rng):
+    """The integer family, fraction bits in d (and in a, for m below w)."""
+    for big_d, h, big_c, big_l, w, t in INTEGER_ROOTS:
+        assert big_d * big_d == big_c * big_l * 2 ** (2 * h - w) + t
+        k = big_c + big_l * TWO**-w
+        m = rng.randrange(-12, 10)
+        yield (k * TWO**m, F(0), F(big_c), big_d * TWO**-h), t
+
+
+def product_case(k, m):
+    """The product family's real part: x~ = 2^m rounding downward and toward zero."""
+    c, d = F(1), TWO**-k
+    a = (1 + TWO ** (-2 * k)) * TWO**m
+    b = TWO ** (k - 63) * TWO**m
+    return a, b, c, d
+
+
+def describe(wrong):
+    by_kind = {}
+    for mode, kind in wrong.items():
+        by_kind.setdefault(kind, []).append(mode)
+    return ", ".join(f"{kind} {'/'.join(m for m in MODES if m in modes)}"
+                     for kind, modes in sorted(by_kind.items(), key=lambda i: i[0] != "result"))
+
+
+def line(case, note):
+    return " ".join(f"0x{bits_of(v):08x}" for v in case) + f"  # {note}"
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+        return 2
+    rng = random.Random(SEED)
+    lines = [
+        "# Operand sets whose estimate of one part has at most 25 bits while the exact part is",
+        "# not the estimate, each undecided by the exact parts stages only because of one check",
+        "# (tests/correctly_rounded/exact_parts.py explains the families and builds them).",
+        "# Made by: tests/correctly_rounded/exact_parts.py tests/correctly_rounded/exact_parts.txt",
+        "# Each line: a b c d as binary32 bits, the family, the check, the part, and what the",
+        "# stage without the check gets wrong in which directions (precision control 64).",
+    ]
+    numerators = numerator_cases(rng)
+    for larger_first in (True, False):
+        for imaginary in (False, True):
+            for _ in range(2):
+                case, _r = next(numerators)
+                case = scaled(case, rng.randrange(-40, 40), rng.randrange(-40, 40),
+                              rng.random() < 0.5)
+                if not larger_first:
+                    case = swapped(case)
+                if imaginary:
+                    case = times_i(case)
+                # The check the smaller product's difference cannot replace.
+                check = "n-p" if larger_first else "n-q"
+                wrong = what_goes_wrong(case, check)
+                assert wrong == {"ne": "result"}, (case, wrong)
+                lines.append(line(case, f"numerator {check} == {'q' if check == 'n-p' else 'p'}, "
+                                        f"{'y' if imaginary else 'x'}: {describe(wrong)}"))
+    for base, t in integer_cases(rng):
+        for swap, negated in ((False, False), (True, False), (False, True)):
+            case = scaled(swapped(base) if swap else base, 0, 0, negated)
+            wrong = what_goes_wrong(case, "fraction")
+            assert "ne" in wrong and (negated or "result" in wrong.values()), (case, wrong)
+            carriers = "".join(n for n, v in zip("abcd", case) if v.denominator != 1)
+            lines.append(line(case, f"integer fraction bits in {carriers}, x: {describe(wrong)}"))
+    for k, m, note in ((11, rng.randrange(-60, 60), ""), (9, -126, ", x~ = 2^-126"),
+                       (7, -149, ", x~ = 2^-149")):
+        for negated in (False, True):
+            shift = 0 if m > -100 else 100
+            case = scaled(product_case(k, m + shift), 0, shift, negated)
+            if negated and m == -149:
+                case = times_i(case)
+            wrong = what_goes_wrong(case, "product")
+            assert wrong and all(w == "flags" for w in wrong.values()), (case, wrong)
+            part = "y" if negated and m == -149 else "x"
+            lines.append(line(case, f"product x~ s == n, {part}{note}: {describe(wrong)}"))
+    text = "\n".join(lines) + "\n"
+    if argv[1] == "-":
+        sys.stdout.write(text)
+        return 0
+    try:
+        with open(argv[1], "w", encoding="ascii") as out:
+            out.write(text)
+    except OSError as error:
+        print(f"exact_parts.py: cannot write {argv[1]}: {error.strerror}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
