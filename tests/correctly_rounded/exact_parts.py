@@ -2,36 +2,33 @@
 """Builds the operand sets of exact_parts.txt: calls that the exact parts stages of the correctly
 rounded routine (docs/correct-rounding.md section 4) must leave undecided, because a part's
 estimate x~ has at most 25 bits while the exact part X is not x~.  Each family aims at one check
-of those stages; without it the stage would take x~ for X, and the result or the flags would be
-wrong.  The script checks exactly (fractions, x87_model.py), for each case and each rounding
-direction at 64-bit precision, that the stage with every check leaves the call undecided, that
-the stage with the aimed-at check left out decides it, and what it would then get wrong:
+of those stages; without it the stage would take x~ for X and deliver a wrong result.  The
+script checks exactly (fractions, x87_model.py), for each case and each rounding direction at
+64-bit precision, that the stages with every check leave the call undecided, that they decide
+it with the aimed-at check left out, and that the result would then be wrong:
 
   numerator   to nearest: a c + b d rounds to r S, with r a midpoint of 25 bits and S exact,
-              and the sum's error is so small that n - t, t the smaller product, rounds back to
-              the larger one: only the difference from the larger product, n - (larger), shows
-              that n is not the sum.  c = 2^12 d, so S = c^2 (1 + 2^-24), r = (2^24 + V) 2^-24,
-              a = r + 2^-24 and b d = V 2^-48 + e, e = +-2^-g, g >= 65 (all scaled); X = r + e/S
-              lies on the side of r away from the even neighbour that a tie would take.  Each
-              case comes with the products swapped (the other check is the one that shows it)
-              and on the imaginary part (the dividend times i).  In a directed mode either
-              difference alone shows a sum exact (n lies on one side of p + q), so only the
-              direction to nearest can tell.
-  integer     integer-looking operands, |a|, |b| in [1, 2^32) and |c|, |d| in [1, 2^19), that
-              carry fraction bits: c = C, d = D 2^-h, b = 0, D^2 = C 2^(2h-w) + t for a small
-              t, so that c^2 + d^2 = C^2 + C 2^-w + t 2^-2h rounds to s = C (C + 2^-w), and
-              a = 2^m (C + 2^-w) gives a c = 2^m s: x~ = 2^m exactly, X = 2^m s / S beside it.
-              Only the integer test's check of the fraction bits keeps the stage for integers,
-              which checks nothing but x~'s 25 bits, from taking x~.  Downward and toward zero
-              (t > 0) or upward (t < 0) the result is wrong, to nearest its inexact flag.  The
-              swapped operands carry the fraction bits in c (and b) instead.
-  product     c = 2^k d, a = (1 + 2^-2k) 2^m, b = 2^(k-63) 2^m (scaled): both
-              sums are exact, S = c^2 (1 + 2^-2k) has 2k + 1 bits, and N = 2^m S (1 + 2^-63/S)
-              lies one unit of its last place above 2^m S, so x~ = 2^m rounding downward or
-              toward zero (negated, upward), while X is not: only the check that x~ s is the
-              numerator shows it.  Its inexact flag is wrong (the results agree: x~ lies on X's
-              rounding side); to nearest X rounds to 2^m (1 + 2^-63), not 2^m.  The scales put
-              x~ on 2^-126 and on 2^-149, where the missing flags are underflow too.
+              with an error so small that n - t, t the smaller product, rounds back to the
+              larger one: only the difference from the larger product shows that n is not the
+              sum.  c = 2^12 d, so that S = c^2 (1 + 2^-24), r = (2^24 + V) 2^-24, a = r + 2^-24
+              and b d = V 2^-48 + e, e = +-2^-g, g >= 65 (all scaled): X = r + e/S lies on the
+              side of r away from the even neighbour that the tie takes.  The cases come with
+              the products in both orders (each difference check is the one that shows it for
+              one order) and on both parts (the dividend times i).  In a directed mode either
+              difference alone shows a sum exact (n lies on the side of p + q its direction
+              gives), so there the checks' order cannot matter.
+  integer     operands that look like small integers to the integer test's other checks, |a|,
+              |b| in {0} or [1, 2^32) and |c|, |d| in [1, 2^19), but carry fraction bits: c = C,
+              d = D 2^-h, b = 0, with D^2 = C L 2^(2h-w) + t for a small t, so that
+              c^2 + d^2 = C^2 + C L 2^-w + t 2^-2h rounds to s = C K, K = C + L 2^-w, and
+              a = 2^m K makes a c = 2^m s: x~ = 2^m, while X = 2^m s / S lies beside it on the
+              side that rounding downward and toward zero (t > 0) or upward (t < 0) tells from
+              2^m.  Only the check of the fraction bits keeps such operands from the stage for
+              integers, which checks nothing but x~'s 25 bits.  The swapped operands carry the
+              fraction bits in c (and b).
+
+A wrong flag alone cannot show either check missing: the step that made x~ differ from X
+raised inexact, and x~ and X round alike as far as underflow and overflow go here.
 
 usage: exact_parts.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
 """
@@ -70,14 +67,6 @@ def round32(v, mode):
     else:
         n = whole + (rest > F(1, 2) or (rest == F(1, 2) and whole % 2 == 1))
     return n * TWO**-149
-
-
-def flags32(v, mode):
-    """IEEE 754's inexact and underflow (tininess after rounding) for rounding v to binary32."""
-    rounded = round32(v, mode)
-    inexact = rounded != v
-    tiny = v != 0 and abs(round_to(v, 24, mode, -400, 400)) < TWO**-126
-    return ("inexact" if inexact else "") + (" underflow" if inexact and tiny else "")
 
 
 def bits_of(v):
@@ -127,12 +116,11 @@ def stage_decides(a, b, c, d, mode, left_out=None):
     assert not (first[0] and first[1]), "the first test decides the call"
     if first[0] is None and first[1] is None:
         return None
-    integer = (small_integer(a, 31, left_out != "fraction") and small_integer(b, 31, left_out != "fraction")
-               and small_integer(c, 18, left_out != "fraction")
-               and small_integer(d, 18, left_out != "fraction"))
+    checked = left_out != "fraction"
     parts = ((x, a * c, b * d), (y, b * c, -(a * d)))
-    if integer:
-        return (x, y) if all(f is not False or of_25_bits(v, mode) for f, (v, _, _) in zip(first, parts)) else None
+    if all(small_integer(v, top, checked) for v, top in ((a, 31), (b, 31), (c, 18), (d, 18))):
+        decided = all(f is not False or of_25_bits(v, mode) for f, (v, _, _) in zip(first, parts))
+        return (x, y) if decided else None
     c2, d2 = c * c, d * d
     s = x87(c2 + d2, mode)
     if x87(s - c2, mode) != d2 or x87(s - d2, mode) != c2 or significant_bits(s) > 39:
@@ -152,6 +140,21 @@ def stage_decides(a, b, c, d, mode, left_out=None):
     return x, y
 
 
+def call_flags(parts, stored, mode):
+    """Inexact, underflow and overflow of a call whose parts are `parts`, exactly, and whose
+    stores round the values `stored`: every step that rounds raises inexact, so a part stored
+    from an estimate that is not the part raises it whatever the store does, and underflow and
+    overflow come from the stores alone (tininess after rounding)."""
+    flags = set()
+    for part, v in zip(parts, stored):
+        rounded = round32(v, mode)
+        if v != part or rounded != v:
+            flags.add("inexact")
+        if rounded != v and v != 0 and abs(round_to(v, 24, mode, -400, 400)) < TWO**-126:
+            flags.add("underflow")
+    return flags
+
+
 def what_goes_wrong(case, left_out):
     """For each direction in which the stage decides the call only with `left_out` left out,
     what it would get wrong: a result, or else the flags.  Asserts that the stage with every
@@ -164,13 +167,10 @@ def what_goes_wrong(case, left_out):
         estimates = stage_decides(a, b, c, d, mode, left_out)
         if estimates is None:
             continue
-        for v, part in zip(estimates, exact):
-            if v == part:
-                continue
-            if round32(v, mode) != round32(part, mode):
-                wrong[mode] = "result"
-            elif flags32(v, mode) != flags32(part, mode):
-                wrong.setdefault(mode, "flags")
+        if any(round32(v, mode) != round32(part, mode) for v, part in zip(estimates, exact)):
+            wrong[mode] = "result"
+        elif call_flags(exact, exact, mode) != call_flags(exact, estimates, mode):
+            wrong[mode] = "flags"
     return wrong
 
 
@@ -221,15 +221,7 @@ def integer_cases(rng):
         assert big_d * big_d == big_c * big_l * 2 ** (2 * h - w) + t
         k = big_c + big_l * TWO**-w
         m = rng.randrange(-12, 10)
-        yield (k * TWO**m, F(0), F(big_c), big_d * TWO**-h), t
-
-
-def product_case(k, m):
-    """The product family's real part: x~ = 2^m rounding downward and toward zero."""
-    c, d = F(1), TWO**-k
-    a = (1 + TWO ** (-2 * k)) * TWO**m
-    b = TWO ** (k - 63) * TWO**m
-    return a, b, c, d
+        yield k * TWO**m, F(0), F(big_c), big_d * TWO**-h
 
 
 def describe(wrong):
@@ -274,24 +266,15 @@ def main(argv):
                 assert wrong == {"ne": "result"}, (case, wrong)
                 lines.append(line(case, f"numerator {check} == {'q' if check == 'n-p' else 'p'}, "
                                         f"{'y' if imaginary else 'x'}: {describe(wrong)}"))
-    for base, t in integer_cases(rng):
-        for swap, negated in ((False, False), (True, False), (False, True)):
+    for base in integer_cases(rng):
+        # Negated, the directed modes trade places; those whose result stays right are left out.
+        for swap, negated in ((False, False), (True, False), (False, True), (True, True)):
             case = scaled(swapped(base) if swap else base, 0, 0, negated)
             wrong = what_goes_wrong(case, "fraction")
-            assert "ne" in wrong and (negated or "result" in wrong.values()), (case, wrong)
+            if "result" not in wrong.values():
+                continue
             carriers = "".join(n for n, v in zip("abcd", case) if v.denominator != 1)
             lines.append(line(case, f"integer fraction bits in {carriers}, x: {describe(wrong)}"))
-    for k, m, note in ((11, rng.randrange(-60, 60), ""), (9, -126, ", x~ = 2^-126"),
-                       (7, -149, ", x~ = 2^-149")):
-        for negated in (False, True):
-            shift = 0 if m > -100 else 100
-            case = scaled(product_case(k, m + shift), 0, shift, negated)
-            if negated and m == -149:
-                case = times_i(case)
-            wrong = what_goes_wrong(case, "product")
-            assert wrong and all(w == "flags" for w in wrong.values()), (case, wrong)
-            part = "y" if negated and m == -149 else "x"
-            lines.append(line(case, f"product x~ s == n, {part}{note}: {describe(wrong)}"))
     text = "\n".join(lines) + "\n"
     if argv[1] == "-":
         sys.stdout.write(text)
