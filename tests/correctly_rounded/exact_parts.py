@@ -26,9 +26,21 @@ it with the aimed-at check left out, and that the result would then be wrong:
               2^m.  Only the check of the fraction bits keeps such operands from the stage for
               integers, which checks nothing but x~'s 25 bits.  The swapped operands carry the
               fraction bits in c (and b).
+  product     a directed mode: x~ = r, an exact subnormal binary32 value in [2^-127, 2^-126),
+              both sums exact, S of at most 39 bits, and N = r S +- u, u the unit in the last
+              place of r S, whose binade is r's and S's added: then u / S is less than a unit
+              of x~'s last place, and X = r +- u/S rounds to r in the direction whose side it
+              lies on.  Only the check x~ s = n shows that X is not x~.  The result comes out
+              right all the same (x~ lies on the side of X that the direction gives), and the
+              division raised inexact: what is wrong is underflow, which X, tiny and inexact,
+              raises and the exact store of x~ does not; the other part, about twice X, is
+              normal and raises none.  c = C 2^40, d = D 2^40 and the parts' sums are solved
+              as A C 2^L + B D = N/2^q for |A|, |B| < 2^24; about one draw of C, D and r in 2^18
+              has a solution, so the script rebuilds the solutions of a search (PRODUCT_ROOTS).
 
-A wrong flag alone cannot show either check missing: the step that made x~ differ from X
-raised inexact, and x~ and X round alike as far as underflow and overflow go here.
+A wrong flag alone cannot show a numerator or fraction check missing: the step that made x~
+differ from X raised inexact, and x~ and X lie on one side of the thresholds of underflow and
+overflow there.
 
 usage: exact_parts.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
 """
@@ -157,8 +169,8 @@ def call_flags(parts, stored, mode):
 
 def what_goes_wrong(case, left_out):
     """For each direction in which the stage decides the call only with `left_out` left out,
-    what it would get wrong: a result, or else the flags.  Asserts that the stage with every
-    check leaves the call to the later stages."""
+    what it would get wrong: a result, or else the flags that differ.  Asserts that the stage
+    with every check leaves the call to the later stages."""
     a, b, c, d = case
     exact = ((a * c + b * d) / (c * c + d * d), (b * c - a * d) / (c * c + d * d))
     wrong = {}
@@ -169,8 +181,10 @@ def what_goes_wrong(case, left_out):
             continue
         if any(round32(v, mode) != round32(part, mode) for v, part in zip(estimates, exact)):
             wrong[mode] = "result"
-        elif call_flags(exact, exact, mode) != call_flags(exact, estimates, mode):
-            wrong[mode] = "flags"
+        else:
+            missing = call_flags(exact, exact, mode) ^ call_flags(exact, estimates, mode)
+            if missing:
+                wrong[mode] = " ".join(sorted(missing))
     return wrong
 
 
@@ -224,6 +238,38 @@ def integer_cases(rng):
         yield k * TWO**m, F(0), F(big_c), big_d * TWO**-h
 
 
+# (C, D, K, sign): r = K 2^-149, N = r S + sign u.  Found by drawing C from [2^8, 2^9), D odd
+# from [768, 1024) and K from [2^22, 2^23), keeping the draws whose equation has a solution
+# and whose other part is normal and passes the first test.
+PRODUCT_ROOTS = [(479, 935, 5093675, 1), (458, 1021, 4617149, -1)]
+
+
+def exponent(v):
+    """floor(log2 |v|) for a nonzero rational."""
+    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
+    return e - 1 if TWO**e > abs(v) else e
+
+
+def product_cases():
+    for big_c, big_d, k, sign in PRODUCT_ROOTS:
+        scale = 40
+        c, d = big_c * TWO**scale, big_d * TWO**scale
+        r = k * TWO**-149
+        e = exponent(r * (c * c + d * d))
+        assert e == exponent(r) + exponent(c * c + d * d)
+        q = e - 63
+        n = (r * (c * c + d * d) + sign * TWO**q) / TWO**q
+        assert n.denominator == 1
+        n = n.numerator
+        shift = n.bit_length() - big_c.bit_length() - 24
+        modulus = big_c * 2**shift
+        big_b = n * pow(big_d, -1, modulus) % modulus
+        big_b -= modulus if big_b > modulus // 2 else 0
+        big_a = (n - big_b * big_d) // modulus
+        assert big_a * modulus + big_b * big_d == n and max(abs(big_a), abs(big_b)) < 2**24
+        yield big_a * TWO ** (q + shift - scale), big_b * TWO ** (q - scale), c, d
+
+
 def describe(wrong):
     by_kind = {}
     for mode, kind in wrong.items():
@@ -247,7 +293,8 @@ def main(argv):
         "# (tests/correctly_rounded/exact_parts.py explains the families and builds them).",
         "# Made by: tests/correctly_rounded/exact_parts.py tests/correctly_rounded/exact_parts.txt",
         "# Each line: a b c d as binary32 bits, the family, the check, the part, and what the",
-        "# stage without the check gets wrong in which directions (precision control 64).",
+        "# stage without the check gets wrong, the result or a flag, in which directions",
+        "# (precision control 64).",
     ]
     numerators = numerator_cases(rng)
     for larger_first in (True, False):
@@ -275,6 +322,12 @@ def main(argv):
                 continue
             carriers = "".join(n for n, v in zip("abcd", case) if v.denominator != 1)
             lines.append(line(case, f"integer fraction bits in {carriers}, x: {describe(wrong)}"))
+    for base in product_cases():
+        for negated in (False, True):
+            case = scaled(base, 0, 0, negated)
+            wrong = what_goes_wrong(case, "product")
+            assert wrong and "underflow" in wrong.values(), (case, wrong)
+            lines.append(line(case, f"product x~ s == n, x: {describe(wrong)}"))
     text = "\n".join(lines) + "\n"
     if argv[1] == "-":
         sys.stdout.write(text)
