@@ -26,6 +26,13 @@ it with the aimed-at check left out, and that the result would then be wrong:
               2^m.  Only the check of the fraction bits keeps such operands from the stage for
               integers, which checks nothing but x~'s 25 bits.  The swapped operands carry the
               fraction bits in c (and b).
+  bound       to nearest, integers with c (or d) in [2^19, 2^21) and c^2 + d^2 in
+              [3 2^40, 2^42): x~ = r, a midpoint of 25 bits, and N = r S + k 2^(e-24),
+              k = +-3 (2^e <= r), which lies within half a unit of r's last place; r's 25-bit
+              significand, -k modulo 4, puts X on the side of r away from the even neighbour.
+              Only the integer test's bound on c and d keeps the stage for integers from
+              taking x~; a bound of 2^20 would still (section 9 of the document tells why), one
+              of 2^21 not.
   product     a directed mode: x~ = r, an exact subnormal binary32 value in [2^-127, 2^-126),
               both sums exact, S of at most 39 bits, and N = r S +- u, u the unit in the last
               place of r S, whose binade is r's and S's added: then u / S is less than a unit
@@ -122,15 +129,16 @@ def stage_decides(a, b, c, d, mode, left_out=None):
     """Whether the exact parts stages, at 64 bits in the mode, decide the call with the estimates
     x~, y~ (the first test having failed for one part), with the check named `left_out` left out:
     "fraction" (the integer test's), "n-q" or "n-p" (a numerator's differences), "product"
-    (x~ s = n).  Returns the estimates when it does, None when it does not."""
+    (x~ s = n), or "bound", the integer test's bound on c and d made 2^21.  Returns the
+    estimates when it does, None when it does not."""
     x, y = estimate(a, b, c, d, mode), estimate(b, -a, c, d, mode)
     first = [decided_by_first_test(x, mode), decided_by_first_test(y, mode)]
     assert not (first[0] and first[1]), "the first test decides the call"
     if first[0] is None and first[1] is None:
         return None
-    checked = left_out != "fraction"
+    checked, top = left_out != "fraction", 20 if left_out == "bound" else 18
     parts = ((x, a * c, b * d), (y, b * c, -(a * d)))
-    if all(small_integer(v, top, checked) for v, top in ((a, 31), (b, 31), (c, 18), (d, 18))):
+    if all(small_integer(v, t, checked) for v, t in ((a, 31), (b, 31), (c, top), (d, top))):
         decided = all(f is not False or of_25_bits(v, mode) for f, (v, _, _) in zip(first, parts))
         return (x, y) if decided else None
     c2, d2 = c * c, d * d
@@ -270,6 +278,27 @@ def product_cases():
         yield big_a * TWO ** (q + shift - scale), big_b * TWO ** (q - scale), c, d
 
 
+def bound_cases(rng):
+    """The bound family: integers, C from [1.74 2^20, 2^21), D below 2^20, one of them even."""
+    for k in (3, -3):
+        while True:
+            big_c, big_d = rng.randrange(int(1.74 * 2**20), 2**21), rng.randrange(2**17, 2**20)
+            s = big_c * big_c + big_d * big_d
+            if math.gcd(big_c, big_d) != 1 or s % 4 != 1 or s < 3 * 2**40:
+                continue
+            big_r = -k * pow(s, -1, 2**23) % 2**23 + rng.choice([2, 3]) * 2**23
+            n = (big_r * s + k) >> 23
+            # a c + b d = n: the solutions (a0 + j d, (n - (a0 + j d) c) / d), j putting a near
+            # n c / s.
+            a0 = n * pow(big_c, -1, big_d) % big_d
+            big_a = a0 + round((F(n * big_c, s) - a0) / big_d) * big_d
+            big_b = (n - big_a * big_c) // big_d
+            assert big_a * big_c + big_b * big_d == n == (big_r * s + k) / 2**23
+            if max(abs(big_a), abs(big_b)) < 2**24:
+                yield F(big_a), F(big_b), F(big_c), F(big_d)
+                break
+
+
 def describe(wrong):
     by_kind = {}
     for mode, kind in wrong.items():
@@ -322,6 +351,13 @@ def main(argv):
                 continue
             carriers = "".join(n for n, v in zip("abcd", case) if v.denominator != 1)
             lines.append(line(case, f"integer fraction bits in {carriers}, x: {describe(wrong)}"))
+    for base in bound_cases(rng):
+        for swap in (False, True):
+            case = swapped(base) if swap else base
+            wrong = what_goes_wrong(case, "bound")
+            assert wrong == {"ne": "result"}, (case, wrong)
+            bounded = "d" if swap else "c"
+            lines.append(line(case, f"bound {bounded} below 2^19, x: {describe(wrong)}"))
     for base in product_cases():
         for negated in (False, True):
             case = scaled(base, 0, 0, negated)
