@@ -14,9 +14,15 @@ it with the aimed-at check left out, and that the result would then be wrong:
               and b d = V 2^-48 + e, e = +-2^-g, g >= 65 (all scaled): X = r + e/S lies on the
               side of r away from the even neighbour that the tie takes.  The cases come with
               the products in both orders (each difference check is the one that shows it for
-              one order) and on both parts (the dividend times i).  In a directed mode either
-              difference alone shows a sum exact (n lies on the side of p + q its direction
-              gives), so there the checks' order cannot matter.
+              one order) and on both parts (the dividend times i).  On the thresholds, X just
+              below 2^128 - 2^103 (x~'s tie makes it infinite, X rounds to M), 3 2^-150
+              (subnormal) and 2^-126 - 2^-151 (both round to 2^-126, but X, tiny after
+              rounding, raises underflow and x~ does not; d > 1.6 c makes the other part
+              normal), integers C, D make c and d, and A C 2^L + B D = N / unit is solved for
+              the products; about one draw of C and D in 2^17 has a solution, so the script
+              rebuilds the solutions of a search (NUMERATOR_ROOTS).  In a directed mode
+              either difference alone shows a sum exact (n lies on the side of p + q its
+              direction gives), so there the checks' order cannot matter.
   integer     operands that look like small integers to the integer test's other checks, |a|,
               |b| in {0} or [1, 2^32) and |c|, |d| in [1, 2^19), but carry fraction bits: c = C,
               d = D 2^-h, b = 0, with D^2 = C L 2^(2h-w) + t for a small t, so that
@@ -228,6 +234,35 @@ def numerator_cases(rng):
         yield (a, b, F(1), TWO**-12), r
 
 
+# The numerator family on three thresholds, X just below each: (name, R, E, J, C, D) with
+# r = R 2^E, c = C 2^J, d = D 2^J.  Found by drawing C and D from [2^17, 2^19), D odd (for
+# the last, C below 2^18 and D above 1.6 2^18), and keeping the draws whose equation has a
+# solution; about one in 2^17 has.
+NUMERATOR_ROOTS = [
+    ("2^128 - 2^103", 2**25 - 1, 103, -40, 355458, 443507),
+    ("3 2^-150", 3, -150, 60, 185056, 433939),
+    ("2^-126 - 2^-151", 2**25 - 1, -151, 60, 226126, 474809),
+]
+
+
+def numerator_threshold_cases():
+    """N = r S less one unit of 2^-65 of it: the products' equation A C 2^L + B D = N / unit
+    solved for |A|, |B| < 2^24 (the larger product a c, the smaller b d), X = r - unit/S."""
+    for name, big_r, e, j, big_c, big_d in NUMERATOR_ROOTS:
+        product = big_r * (big_c * big_c + big_d * big_d)
+        shift = 65 - (product.bit_length() - 1)
+        n = product * 2**shift - 1
+        width = n.bit_length() - big_c.bit_length() - 24
+        modulus = big_c * 2**width
+        big_b = n * pow(big_d, -1, modulus) % modulus
+        big_b -= modulus if big_b > modulus // 2 else 0
+        big_a = (n - big_b * big_d) // modulus
+        assert big_a * modulus + big_b * big_d == n and max(abs(big_a), abs(big_b)) < 2**24
+        unit = TWO ** (e + 2 * j - shift)
+        yield (big_a * TWO**width * unit / TWO**j, big_b * unit / TWO**j, big_c * TWO**j,
+               big_d * TWO**j), name
+
+
 # (D, h, C, L, w, t) with D^2 = C L 2^(2h-w) + t: d = D 2^-h, d^2 = C L 2^-w + t 2^-2h, and
 # t 2^-2h is 0.32 (t > 0) and 0.44 (t < 0) of a unit in the last place of c^2 + d^2 at 64 bits,
 # so that the sum rounds to s = C (C + L 2^-w) to nearest and in one directed mode.  Integer
@@ -342,6 +377,14 @@ def main(argv):
                 assert wrong == {"ne": "result"}, (case, wrong)
                 lines.append(line(case, f"numerator {check} == {'q' if check == 'n-p' else 'p'}, "
                                         f"{'y' if imaginary else 'x'}: {describe(wrong)}"))
+    for base, name in numerator_threshold_cases():
+        for larger_first in (True, False):
+            case = base if larger_first else swapped(base)
+            check = "n-p" if larger_first else "n-q"
+            wrong = what_goes_wrong(case, check)
+            assert wrong and set(wrong) == {"ne"}, (case, wrong)
+            lines.append(line(case, f"numerator {check} == {'q' if check == 'n-p' else 'p'}, "
+                                    f"x below {name}: {describe(wrong)}"))
     for base in integer_cases(rng):
         # Negated, the directed modes trade places; those whose result stays right are left out.
         for swap, negated in ((False, False), (True, False), (False, True), (True, True)):
