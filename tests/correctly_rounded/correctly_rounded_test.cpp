@@ -257,7 +257,8 @@ TEST(CorrectlyRoundedWorstCases, OnTheThresholds) {
 // Parts whose estimate has at most 25 bits but is not the exact part, each
 // left undecided by the exact parts stages only by one of their checks: a
 // numerator's difference from its larger product, the integer test's
-// fraction bits, x~ s = n (exact_parts.py builds them).
+// fraction bits and its bound on c and d, x~ s = n (exact_parts.py builds
+// them; the last shows in the flags alone).
 TEST(CorrectlyRoundedWorstCases, WhereAnExactPartsCheckMatters) {
   check_cases_in(DIVSC3_EXACT_PARTS_FILE);
 }

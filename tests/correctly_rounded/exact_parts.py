@@ -51,9 +51,10 @@ it with the aimed-at check left out, and that the result would then be wrong:
               as A C 2^L + B D = N/2^q for |A|, |B| < 2^24; about one draw of C, D and r in 2^18
               has a solution, so the script rebuilds the solutions of a search (PRODUCT_ROOTS).
 
-A wrong flag alone cannot show a numerator or fraction check missing: the step that made x~
-differ from X raised inexact, and x~ and X lie on one side of the thresholds of underflow and
-overflow there.
+Inexact never shows a check missing: the step that made x~ differ from X raised it.  Underflow
+does where x~ is exact and X tiny (the product family) or where x~ and X lie on the two sides
+of a tininess threshold (the numerator case at 2^-126 - 2^-151); elsewhere the cases are
+chosen for a wrong result.
 
 usage: exact_parts.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
 """
