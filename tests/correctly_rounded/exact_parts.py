@@ -2,10 +2,11 @@
 """Builds the operand sets of exact_parts.txt: calls that the exact parts stages of the correctly
 rounded routine (docs/correct-rounding.md section 4) must leave undecided, because a part's
 estimate x~ has at most 25 bits while the exact part X is not x~.  Each family aims at one check
-of those stages; without it the stage would take x~ for X and deliver a wrong result.  The
-script checks exactly (fractions, x87_model.py), for each case and each rounding direction at
-64-bit precision, that the stages with every check leave the call undecided, that they decide
-it with the aimed-at check left out, and that the result would then be wrong:
+of those stages; without it the stage would take x~ for X and deliver a wrong result or wrong
+flags.  The script checks exactly (fractions, x87_model.py), for each case and each rounding
+direction at 64-bit precision, that the stages with every check leave the call undecided, that
+they decide it with the aimed-at check left out, and that the result or the flags would then be
+wrong:
 
   numerator   to nearest: a c + b d rounds to r S, with r a midpoint of 25 bits and S exact,
               with an error so small that n - t, t the smaller product, rounds back to the
@@ -37,8 +38,8 @@ it with the aimed-at check left out, and that the result would then be wrong:
               k = +-3 (2^e <= r), which lies within half a unit of r's last place; r's 25-bit
               significand, -k modulo 4, puts X on the side of r away from the even neighbour.
               Only the integer test's bound on c and d keeps the stage for integers from
-              taking x~; a bound of 2^20 would still (section 9 of the document tells why), one
-              of 2^21 not.
+              taking x~; with a bound of 2^20 the stage would still be right (section 9 of
+              docs/correct-rounding.md says why), with 2^21 not.
   product     a directed mode: x~ = r, an exact subnormal binary32 value in [2^-127, 2^-126),
               both sums exact, S of at most 39 bits, and N = r S +- u, u the unit in the last
               place of r S, whose binade is r's and S's added: then u / S is less than a unit
