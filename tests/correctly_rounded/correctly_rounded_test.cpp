@@ -254,6 +254,15 @@ TEST(CorrectlyRoundedWorstCases, OnTheThresholds) {
   check_cases_in(DIVSC3_THRESHOLDS_FILE);
 }
 
+// Parts whose estimate has at most 25 bits but is not the exact part, each
+// left undecided by the exact parts stages only by one of their checks: a
+// numerator's difference from its larger product, the integer test's
+// fraction bits and its bound on c and d, x~ s = n (exact_parts.py builds
+// them; the last shows in the flags alone).
+TEST(CorrectlyRoundedWorstCases, WhereAnExactPartsCheckMatters) {
+  check_cases_in(DIVSC3_EXACT_PARTS_FILE);
+}
+
 // Exact zero parts, worked out by hand: the numerator's two exact products
 // and the sign IEEE 754 gives their sum.
 TEST(CorrectlyRoundedZeros, TakeTheSignOfTheNumeratorsSum) {

@@ -7,7 +7,10 @@ the routine flips the decision:
 
   six-term    to nearest, X within 2^-70 of a midpoint r, and r c times c's low 16 bits needs
               65 bits: the sign of the six terms is right only with c_high and c_low of 12
-              bits each.
+              bits each.  Two more have r = (2^25 - 1) 2^-25, moved (a and b scaled up, c and
+              d down, which every step follows exactly) onto the overflow threshold
+              2^128 - 2^103 and the tininess threshold 2^-126 - 2^-151: there the wrong side
+              is a finite part for an infinite one, or underflow raised for none.
   short-cut   exact sums and S = c^2 + d^2 of 40 to 44 bits: r S needs more than 64 bits, so
               the one-subtraction short cut must stay behind its 39-bit limit on S.
   exact-test  one part within 2^-66 of a boundary r, its estimate r, the other estimate of 64
@@ -95,7 +98,7 @@ def six_terms_sign(p, q, r, c, d, kept_bits):
                 - x87(rd * d_high, "ne") - x87(rd * d_low, "ne"))
 
 
-def six_term(rng):
+def six_term(rng, r_int=None):
     """c = C, d = D 2^-t, a = A, b = B 2^t and r = R 2^-25, a midpoint: a c + b d = A C + B D is
     an integer, and r S = R (C^2 2^2t + D^2) / 2^(25+2t) lies within 2^-25 of one when
     R (C^2 2^2t + D^2) is within 2^2t of a multiple of 2^(25+2t).  For drawn R and D that is a
@@ -103,8 +106,10 @@ def six_term(rng):
     bits, has 65 bits, and its rounding error of 2^-25 outweighs a c + b d - r S.  Only to
     nearest: in a directed mode r is a binary32 value, and (r c) c_low has at most 64 bits."""
     t = 20
+    drawn = r_int is None
     while True:
-        r_int = rng.randrange(2**24, 2**25) | 1
+        if drawn:
+            r_int = rng.randrange(2**24, 2**25) | 1
         d_int = rng.randrange(2**23, 2**24) | 1
         q = r_int * d_int * d_int >> (2 * t)
         for carry in (0, 1):
@@ -222,6 +227,15 @@ def take(generator, count):
     return [next(generator) for _ in range(count)]
 
 
+def on_threshold(case, shift):
+    """A case moved by 2^shift, a and b scaled up and c and d down alike: every step scales,
+    exactly, and X lands on r 2^shift."""
+    (a, b, c, d), part, r, note = case
+    two = Fraction(2)
+    up, down = shift // 2 + 4, shift - shift // 2 - 4
+    return (a * two**up, b * two**up, c / two**down, d / two**down), part, r * two**shift, note
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
@@ -233,6 +247,10 @@ def main(argv):
         ("exact-test", [case for directed in (False, True) for unchecked in (0, 1)
                         for case in take(exact_test(rng, directed, unchecked), 1)]),
     ]
+    # r = (2^25 - 1) 2^-25 moved to the overflow threshold 2^128 - 2^103 and to the tininess
+    # threshold 2^-126 - 2^-151 (to nearest, underflow below it and none above).
+    families.append(("six-term", [on_threshold(case, shift) for case, shift in
+                                  zip(take(six_term(rng, 2**25 - 1), 2), (128, -126))]))
     lines = [
         "# Operand sets whose exact part lies next to a binary32 rounding boundary, each where",
         "# one step of the correctly rounded routine must be exact for its decision to hold",

@@ -240,11 +240,12 @@ TEST(CorrectlyRoundedFlags, OnTheLattice) {
 
 // The constructed cases: the standard routine's worst cases (cancellations,
 // exact zeros, subnormal parts), the parts beside a boundary where a step
-// must be exact, and the parts on and beside the thresholds of the flags.
+// must be exact, the parts on and beside the thresholds of the flags, and the
+// parts that the exact parts stages must leave undecided.
 TEST(CorrectlyRoundedFlags, OnTheConstructedCases) {
   flag_checker checker;
   for (const char *path : {DIVSC3_WORST_CASES_FILE, DIVSC3_EXACT_STEPS_FILE,
-                           DIVSC3_THRESHOLDS_FILE}) {
+                           DIVSC3_THRESHOLDS_FILE, DIVSC3_EXACT_PARTS_FILE}) {
     std::vector<worst_case> cases;
     ASSERT_EQ("", read_worst_cases(path, cases));
     for (const worst_case &k : cases)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Builds the operand sets of thresholds.txt: quotients whose exact real part X lies on, or
 just below, one of the numbers where binary32's rounding or IEEE 754's flags change value and
-that the rounding test must see: the overflow thresholds 2^128 - 2^103 (to nearest) and the
-largest finite value M (upward), the tininess thresholds 2^-126 (downward, toward zero),
-2^-126 - 2^-150 (upward) and 2^-126 - 2^-151 (to nearest), a subnormal binary32 value and a
-subnormal midpoint.  Each is a number T of at most 25 bits, and every case is built exactly:
+that the rounding test must see: the overflow thresholds 2^128 - 2^103 (to nearest), the
+largest finite value M (upward) and 2^128 (downward, toward zero), the tininess thresholds
+2^-126 (downward, toward zero), 2^-126 - 2^-150 (upward) and 2^-126 - 2^-151 (to nearest),
+subnormal binary32 values (3 2^-149, and 2^-149, the smallest) and subnormal midpoints
+(3 2^-150, and 2^-150, between 0 and 2^-149).  The cases on a threshold are exact parts, which
+the exact parts stage decides in every direction.  Each is a number T of at most 25 bits, and every case is built exactly:
 
   on       c = d = 2^J and a + b = T 2^(J+1), so X = T;
   below    c = 2^J, d = 2^(J-k) and a + b 2^-k = T 2^J, so X = T / (1 + 2^-2k), which lies
@@ -60,6 +62,9 @@ THRESHOLDS = [
     ("2^-126-2^-151", (TWO**-126, -TWO**-151), 60),
     ("3*2^-149", (3 * TWO**-149, F(0)), 60),
     ("3*2^-150", (TWO**-148, -TWO**-150), 60),
+    ("2^128", (TWO**127, TWO**127), -40),
+    ("2^-149", (TWO**-149, F(0)), 60),
+    ("2^-150", (TWO**-150, F(0)), 60),
 ]
 OFFSETS = (12, 20, 30, 32)
 
