@@ -156,100 +156,110 @@ inline bool is_ordinary(float a, float b, float c, float d) {
   sum = s;
 }
 
-// The sign of the exact sum of the terms, to nearest.  Shewchuk's
-// Grow-Expansion adds each term to a nonoverlapping expansion of those
-// before it, which stays nonoverlapping and sums to them exactly, so its
-// largest nonzero component has the sign of the sum.
-// Unrolled, so that the expansion can live in registers rather than in
-// memory, which x87 values are slow to move through.  First, the sum
-// rounded step by step: it lies within (n - 1) 2^-64 (1 + 2^-60) of the
-// terms' magnitudes' sum of the exact one (Higham, "Accuracy and Stability
-// of Numerical Algorithms", 2nd ed., section 4.2), so when it is larger than
-// 2^-58 of their computed magnitudes' sum, which is that sum within the same
-// factor, it has the exact sum's sign.
-template <int n> int sign_of_sum(const extended (&terms)[n]) {
-  extended sum = 0, magnitude = 0;
-#pragma GCC unroll 8
-  for (int k = 0; k < n; ++k) {
-    sum += terms[k];
-    magnitude += __builtin_fabsl(terms[k]);
-  }
-  if (__builtin_fabsl(sum) > magnitude * 0x1p-58L) return sum > 0 ? 1 : -1;
-  extended expansion[n];
-#pragma GCC unroll 8
-  for (int k = 0; k < n; ++k) {
-    extended carry = terms[k];
-#pragma GCC unroll 8
-    for (int i = 0; i < k; ++i)
-      two_sum(carry, expansion[i], carry, expansion[i]);
-    expansion[k] = carry;
-  }
-#pragma GCC unroll 8
-  for (int i = n - 1; i >= 0; --i)
-    if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
-  return 0;
-}
-
-// The number of at most 25 significant bits nearest to the estimate, of any
-// exponent: Veltkamp's splitting, to nearest, rounds v to 64 - 39 = 25 bits.
-// Every rounding boundary of binary32 in every direction (each binary32
-// value, each midpoint of two, 2^128 - 2^103 and 2^128) and every threshold
-// of the flags (2^-126 - 2^-151 and 2^-126 - 2^-150, where tininess after
-// rounding starts to nearest and upward) has at most 25 bits, so a value in
-// the same open interval between such numbers as X rounds as X does and
-// raises X's flags.
-inline extended nearest_25_bits(extended v) {
+// The number of at most 25 significant bits nearest to v, of any exponent:
+// Veltkamp's splitting, to nearest, rounds v to 64 - 39 = 25 bits.  Every
+// rounding boundary of binary32 in every direction (each binary32 value,
+// each midpoint of two, 2^128 - 2^103 and 2^128) and every threshold of the
+// flags (2^-126 - 2^-151 and 2^-126 - 2^-150, where tininess after rounding
+// starts to nearest and upward) has at most 25 bits, so a value in the same
+// open interval between such numbers as X rounds as X does and raises X's
+// flags.
+[[gnu::always_inline]] inline extended nearest_25_bits(extended v) {
   const extended scaled = v * (0x1p39L + 1);
   return scaled - (scaled - v);
 }
 
 // A binary32 value's significand with its lower 12 bits cleared: at most 12
 // significant bits, and so is what it leaves, v - upper_half(v), exactly.
-inline extended upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
+inline float upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
 
-// Whether v has at most 39 significant bits: Veltkamp's splitting, to
-// nearest, rounds v to 39 bits.
-inline bool at_most_39_bits(extended v) {
-  const extended scaled = v * (0x1p25L + 1);
-  return scaled - (scaled - v) == v;
+struct operands {
+  float a, b, c, d;
+};
+
+// The divisor's parts and their halves, which both parts' sides use, kept in
+// memory in formats that products read directly: c_low, of at most 12 bits
+// and a multiple of 2^-149, is a binary64 value, and a normal one (as a
+// binary32 value it can be subnormal, and loading it would raise the
+// denormal flag).
+struct divisor {
+  float c, c_high;
+  double c_low;
+  float d, d_high;
+  double d_low;
+};
+
+[[gnu::always_inline]] inline divisor divisor_of(float c, float d) {
+  const float c_high = upper_half(c), d_high = upper_half(d);
+  return {c, c_high, static_cast<double>(extended{c} - c_high),
+          d, d_high, static_cast<double>(extended{d} - d_high)};
 }
 
-// The side of the number r on which X = (p + q) / s lies, as the sign of
-// p + q - r s.  `exact` says that p + q and s were summed exactly and s has
-// at most 39 bits, so that r s, with r of at most 25 bits, is exact too, and
-// one subtraction, which keeps the sign, gives it (small integers, most
-// exact quotients).  Otherwise the sign comes from the six exact terms
-// p + q - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low.
-[[gnu::always_inline]] inline int side_of(extended p, extended q,
-                                          extended numerator, extended s,
-                                          bool exact, extended r, float c,
-                                          float d) {
-  if (exact) {
-    const extended difference = numerator - r * s;
-    return difference > 0 ? 1 : difference < 0 ? -1 : 0;
+// The six exact terms whose sum is N - r S for the part whose numerator is
+// p + q: every product is exact at 64 bits (docs/correct-rounding.md,
+// section 5).
+struct terms {
+  extended p, q, c_high, c_low, d_high, d_low;
+};
+
+[[gnu::always_inline]] inline terms terms_of(extended p, extended q,
+                                             extended r, const divisor &v) {
+  const extended rc = r * v.c, rd = r * v.d;
+  return {p,
+          q,
+          -(rc * v.c_high),
+          -(rc * v.c_low),
+          -(rd * v.d_high),
+          -(rd * v.d_low)};
+}
+
+// The sign of the terms' exact sum, to nearest, where their rounded sum
+// cannot tell it: Shewchuk's Grow-Expansion adds each term to a
+// nonoverlapping expansion of those before it, which stays nonoverlapping and
+// sums to them exactly, so its largest nonzero component has the sign of the
+// sum.  Out of line, so that the common path keeps its values in registers;
+// it takes the operands and r, and forms the terms again.
+[[gnu::noinline, gnu::cold]] int exact_sign(const operands &in, int part,
+                                            extended r) {
+  const extended a = in.a, b = in.b, c = in.c, d = in.d;
+  const divisor v = divisor_of(in.c, in.d);
+  const terms t =
+      part == 0 ? terms_of(a * c, b * d, r, v) : terms_of(b * c, -(a * d), r, v);
+  const extended term[6] = {t.p, t.q, t.c_high, t.c_low, t.d_high, t.d_low};
+  extended expansion[6];
+  for (int k = 0; k < 6; ++k) {
+    extended carry = term[k];
+    for (int i = 0; i < k; ++i)
+      two_sum(carry, expansion[i], carry, expansion[i]);
+    expansion[k] = carry;
   }
-  const extended rc = r * c, rd = r * d;
-  const extended c_high = upper_half(c), d_high = upper_half(d);
-  const extended terms[6] = {p,
-                             q,
-                             -(rc * c_high),
-                             -(rc * (c - c_high)),
-                             -(rd * d_high),
-                             -(rd * (d - d_high))};
-  return sign_of_sum(terms);
+  for (int i = 5; i >= 0; --i)
+    if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
+  return 0;
 }
 
-// One part whose numerator is p + q, exact products both, over s = c^2 + d^2
-// to nearest: the value whose rounding in the caller's direction is the part
-// correctly rounded, and raises its flags.
-[[gnu::always_inline]] inline extended decide_part(extended p, extended q,
-                                                   extended s, bool s_exact,
-                                                   float c, float d,
-                                                   control_word rounding) {
-  extended numerator, error;
-  two_sum(p, q, numerator, error);
+// One part whose numerator is p + q, exact products both, with
+// `reciprocal` = fl(1 / fl(c^2 + d^2)) to nearest: the value whose rounding in
+// the caller's direction is the part correctly rounded, and raises its
+// flags.  `on_r` becomes false unless the part is an exact zero or X = r.
+//
+// The estimate x~ = fl(N) fl(1/fl(S)) lies within 2^-61 |X| of X
+// (cr_slow_estimate.g), far closer than the half spacing 2^-26 |r| of the
+// numbers of 25 bits around r, the nearest of them to x~: X lies beside r,
+// with no other number of 25 bits between.  The sign of X - r is that of
+// N - r S, the exact sum of the six terms.  Summed in order and rounded, they
+// err by at most 5u / (1 - 5u) times their magnitudes' sum (Higham,
+// "Accuracy and Stability of Numerical Algorithms", 2nd ed., section 4.2),
+// u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| + |q|): so a
+// rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
+// (cr_slow_filter.g).
+[[gnu::always_inline]] inline extended
+decide_part(extended p, extended q, double reciprocal, const divisor &v,
+            const operands &in, int part, control_word rounding, bool &on_r) {
+  const extended numerator = p + q;
   if (numerator == 0) {
-    // An exact zero, with the sign that the caller's direction gives p + q.
+    // An exact zero (p + q rounds to 0 only when it is 0), with the sign
+    // that the caller's direction gives p + q.
     const bool p_negative = __builtin_signbit(p),
                q_negative = __builtin_signbit(q);
     const bool negative = p == 0 && q == 0 && p_negative == q_negative
@@ -257,30 +267,40 @@ inline bool at_most_39_bits(extended v) {
                               : rounding == downward;
     return negative ? -0.0L : 0.0L;
   }
-  const extended estimate = numerator / s;
+  const extended estimate = numerator * reciprocal;
   const extended r = nearest_25_bits(estimate);
-  const int side = side_of(p, q, numerator, s, s_exact && error == 0, r, c, d);
+  const terms t = terms_of(p, q, r, v);
+  const extended sum =
+      numerator + t.c_high + t.d_high + t.c_low + t.d_low;
+  const extended magnitude = __builtin_fabsl(p) + __builtin_fabsl(q);
+  int side;
+  if (__builtin_fabsl(sum) > magnitude * 0x1p-60L)
+    side = sum > 0 ? 1 : -1;
+  else
+    side = exact_sign(in, part, r);
   if (side == 0) return r;
+  on_r = false;
   // Any value strictly between r and the next number of 25 bits rounds as X
   // does, with X's flags.
   return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
 }
 
-struct operands {
-  float a, b, c, d;
-};
-
-// Both parts, under a control word set to nearest at 64 bits.  Out of line
-// and through memory, so that none of it moves across a change of control
-// word.
-[[gnu::noinline]] void decide(const operands &in, control_word rounding,
+// Both parts, under a control word set to nearest at 64 bits; true when
+// each is an exact zero or X = r.  Out of line and through memory, so that
+// none of it moves across a change of control word.
+[[gnu::noinline]] bool decide(const operands &in, control_word rounding,
                               extended out[2]) {
-  const extended a = in.a, b = in.b, c = in.c, d = in.d;
-  extended s, error;
-  two_sum(c * c, d * d, s, error);
-  const bool s_exact = error == 0 && at_most_39_bits(s);
-  out[0] = decide_part(a * c, b * d, s, s_exact, in.c, in.d, rounding);
-  out[1] = decide_part(b * c, -(a * d), s, s_exact, in.c, in.d, rounding);
+  // The operands stay binary32 values in memory, which each product reads.
+  const extended a = in.a, b = in.b;
+  const divisor v = divisor_of(in.c, in.d);
+  const double reciprocal =
+      static_cast<double>(1 / (extended{in.c} * in.c + extended{in.d} * in.d));
+  bool on_r = true;
+  out[0] = decide_part(a * in.c, b * in.d, reciprocal, v, in, 0, rounding,
+                       on_r);
+  out[1] = decide_part(b * in.c, -(a * in.d), reciprocal, v, in, 1, rounding,
+                       on_r);
+  return on_r;
 }
 
 // __divsc3 jumps here, with the caller's control word, flags and arguments
@@ -302,14 +322,16 @@ delivered slow_path(float a, float b, float c, float d) {
       extended_precision);
   // The default environment needs no change of control word.
   if (working != caller) set_control_word(working);
-  decide(in, caller & rounding_control, out);
+  const bool on_r = decide(in, caller & rounding_control, out);
   if (working != caller) set_control_word(caller);
-  // The caller's flags, then the denormal flag as loading the operands
-  // raises it, and one rounding of each part in the caller's direction,
-  // which raises the part's flags.  The work above raised at most inexact
-  // and, for subnormal operands, the denormal flag: when the caller had
-  // inexact, there is nothing to take back.
-  if ((caller_status & inexact_flag) == 0) set_status_flags(caller_status);
+  // The work above raised at most inexact and, loading subnormal operands,
+  // the denormal flag.  Inexact stays only where the call raises it anyway:
+  // the caller had it, or a part is not a number of 25 bits and its rounding
+  // below is inexact.  Otherwise the caller's flags go back, then the
+  // denormal flag as loading the operands raises it, and one rounding of
+  // each part in the caller's direction raises the part's flags.
+  if ((caller_status & inexact_flag) == 0 && on_r)
+    set_status_flags(caller_status);
   unsigned x, y;
   __asm__ volatile("flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)\n\t"
                    "flds %4\n\tfstp %%st(0)\n\tflds %5\n\tfstp %%st(0)\n\t"
