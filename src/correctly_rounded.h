@@ -239,11 +239,12 @@ struct terms {
 }
 
 // One part whose numerator is p + q, exact products both, with
-// `reciprocal` = fl(1 / fl(c^2 + d^2)) to nearest: the value whose rounding in
-// the caller's direction is the part correctly rounded, and raises its
-// flags.  `on_r` becomes false unless the part is an exact zero or X = r.
+// `reciprocal` = fl(1 / fl(c^2 + d^2)) to nearest, stored as binary64: the
+// value whose rounding in the caller's direction is the part correctly
+// rounded, and raises its flags.  `on_r` becomes false unless the part is an
+// exact zero or X = r.
 //
-// The estimate x~ = fl(N) fl(1/fl(S)) lies within 2^-61 |X| of X
+// The estimate x~ = fl(fl(N) reciprocal) lies within 2^-52 |X| of X
 // (cr_slow_estimate.g), far closer than the half spacing 2^-26 |r| of the
 // numbers of 25 bits around r, the nearest of them to x~: X lies beside r,
 // with no other number of 25 bits between.  The sign of X - r is that of
@@ -252,10 +253,16 @@ struct terms {
 // "Accuracy and Stability of Numerical Algorithms", 2nd ed., section 4.2),
 // u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| + |q|): so a
 // rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
-// (cr_slow_filter.g).
-[[gnu::always_inline]] inline extended
-decide_part(extended p, extended q, double reciprocal, const divisor &v,
-            const operands &in, int part, control_word rounding, bool &on_r) {
+// (cr_slow_filter.g).  Below it, the expansion decides.
+//
+// decide's assembly takes the same steps for the parts that are not zero
+// and that the filter decides; this is the whole of it, for the others.
+[[gnu::noinline, gnu::cold]] extended
+decide_part(const operands &in, int part, double reciprocal,
+            control_word rounding, bool &on_r) {
+  const extended a = in.a, b = in.b;
+  const extended p = part == 0 ? a * in.c : b * in.c;
+  const extended q = part == 0 ? b * in.d : -(a * in.d);
   const extended numerator = p + q;
   if (numerator == 0) {
     // An exact zero (p + q rounds to 0 only when it is 0), with the sign
@@ -269,9 +276,9 @@ decide_part(extended p, extended q, double reciprocal, const divisor &v,
   }
   const extended estimate = numerator * reciprocal;
   const extended r = nearest_25_bits(estimate);
+  const divisor v = divisor_of(in.c, in.d);
   const terms t = terms_of(p, q, r, v);
-  const extended sum =
-      numerator + t.c_high + t.d_high + t.c_low + t.d_low;
+  const extended sum = numerator + t.c_high + t.c_low + t.d_high + t.d_low;
   const extended magnitude = __builtin_fabsl(p) + __builtin_fabsl(q);
   int side;
   if (__builtin_fabsl(sum) > magnitude * 0x1p-60L)
@@ -285,23 +292,129 @@ decide_part(extended p, extended q, double reciprocal, const divisor &v,
   return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
 }
 
+// One part in decide's assembly, after the shared steps: p = \a \c and
+// q = \b \d (negated when \negate is 1) from the binary32 operands, on to
+// v = r +- |x~| 2^-40 stored at \out and 0 at \state; or, for a zero
+// numerator or a sum the filter cannot take, only 1 at \state, with every
+// step after it left to decide_part.  The register stack is empty before
+// and after.  The names are decide's operands.
+#define DIVSC3_SLOW_PART(a, b, c, d, negate, out, state)                      \
+  "flds	%[" a "]\n\t"                                                        \
+  "fmuls	%[" c "]\n\t"                        /* p */                      \
+  "flds	%[" b "]\n\t"                                                        \
+  "fmuls	%[" d "]\n\t"                        /* q, p */                   \
+  negate                                                                      \
+  "fld	%%st(1)\n\t"                                                         \
+  "fadd	%%st(1), %%st\n\t"                   /* n, q, p */                \
+  "fldz\n\t"                                                                  \
+  "fucomip	%%st(1), %%st\n\t"                                              \
+  "je	2f\n\t"                                                               \
+  "fxch	%%st(1)\n\t"                                                         \
+  "fabs\n\t"                                                                  \
+  "fxch	%%st(2)\n\t"                                                         \
+  "fabs\n\t"                                                                  \
+  "faddp	%%st, %%st(2)\n\t"                   /* n, m = |p| + |q| */       \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmull	%[reciprocal]\n\t"                   /* x~, n, m */               \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmull	%[veltkamp]\n\t"                     /* t = x~ (2^39 + 1) */      \
+  "fld	%%st(0)\n\t"                                                         \
+  "fsub	%%st(2), %%st\n\t"                   /* t - x~, t, x~, n, m */    \
+  "fsubrp	%%st, %%st(1)\n\t"                 /* r, x~, n, m */            \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[c]\n\t"                            /* r c, r, x~, n, m */       \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[c_high]\n\t"                                                      \
+  "fsubrp	%%st, %%st(4)\n\t"                 /* r c, r, x~, n1, m */      \
+  "fmull	%[c_low]\n\t"                                                       \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n2, m */           \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[d]\n\t"                            /* r d, r, x~, n2, m */      \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[d_high]\n\t"                                                      \
+  "fsubrp	%%st, %%st(4)\n\t"                 /* r d, r, x~, n3, m */      \
+  "fmull	%[d_low]\n\t"                                                       \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, sum, m */          \
+  "fxch	%%st(3)\n\t"                                                         \
+  "fmuls	%[filter]\n\t"                       /* 2^-60 m, x~, sum, r */    \
+  "fld	%%st(2)\n\t"                                                         \
+  "fabs\n\t"                                                                  \
+  "fucomip	%%st(1), %%st\n\t"                                              \
+  "fstp	%%st(0)\n\t"                         /* x~, sum, r */             \
+  "jbe	3f\n\t"                                                               \
+  "fabs\n\t"                                                                  \
+  "fmuls	%[offset]\n\t"                       /* e = |x~| 2^-40, sum, r */ \
+  "fld	%%st(0)\n\t"                                                         \
+  "fchs\n\t"                                  /* -e, e, sum, r */          \
+  "fldz\n\t"                                                                  \
+  "fucomip	%%st(3), %%st\n\t"                                              \
+  "fcmovb	%%st(1), %%st\n\t"                 /* e when sum > 0 */         \
+  "faddp	%%st, %%st(3)\n\t"                   /* e, sum, v */              \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstpt	%[" out "]\n\t"                                                     \
+  "movl	$0, %[" state "]\n\t"                                               \
+  "jmp	4f\n"                                                                 \
+  "2:\n\t"                                                  /* n, q, p */     \
+  "3:\n\t"                                           /* x~, sum, r */         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "movl	$1, %[" state "]\n"                                                 \
+  "4:\n\t"
+
 // Both parts, under a control word set to nearest at 64 bits; true when
-// each is an exact zero or X = r.  Out of line and through memory, so that
-// none of it moves across a change of control word.
+// each is an exact zero or X = r.  Out of line, and its assembly through
+// memory, so that none of it moves across a change of control word.
 [[gnu::noinline]] bool decide(const operands &in, control_word rounding,
                               extended out[2]) {
-  // The operands stay binary32 values in memory, which each product reads.
-  const extended a = in.a, b = in.b;
-  const divisor v = divisor_of(in.c, in.d);
-  const double reciprocal =
-      static_cast<double>(1 / (extended{in.c} * in.c + extended{in.d} * in.d));
-  bool on_r = true;
-  out[0] = decide_part(a * in.c, b * in.d, reciprocal, v, in, 0, rounding,
-                       on_r);
-  out[1] = decide_part(b * in.c, -(a * in.d), reciprocal, v, in, 1, rounding,
-                       on_r);
+  const float c_high = upper_half(in.c), d_high = upper_half(in.d);
+  double c_low, d_low, reciprocal;
+  int state[2];
+  static constexpr double veltkamp = 0x1p39 + 1;
+  static constexpr float filter = 0x1p-60f, offset = 0x1p-40f;
+  __asm__ volatile(
+      // c_low = c - c_high and d_low, exact, as binary64 values.
+      "flds	%[c]\n\t"
+      "fsubs	%[c_high]\n\t"
+      "fstpl	%[c_low]\n\t"
+      "flds	%[d]\n\t"
+      "fsubs	%[d_high]\n\t"
+      "fstpl	%[d_low]\n\t"
+      // The reciprocal of fl(c^2 + d^2), as a binary64 value.
+      "flds	%[c]\n\t"
+      "fmul	%%st(0), %%st\n\t"
+      "flds	%[d]\n\t"
+      "fmul	%%st(0), %%st\n\t"
+      "faddp	%%st, %%st(1)\n\t"
+      "fld1\n\t"
+      "fdivp	%%st, %%st(1)\n\t"
+      "fstpl	%[reciprocal]\n\t"
+      // The real part, from a c + b d, and the imaginary one, b c - a d.
+      DIVSC3_SLOW_PART("a", "b", "c", "d", "", "x", "x_state")
+      DIVSC3_SLOW_PART("b", "a", "c", "d", "fchs\n\t", "y", "y_state")
+      : [x] "=m"(out[0]), [y] "=m"(out[1]), [x_state] "=m"(state[0]),
+        [y_state] "=m"(state[1]), [c_low] "=m"(c_low), [d_low] "=m"(d_low),
+        [reciprocal] "=m"(reciprocal)
+      : [a] "m"(in.a), [b] "m"(in.b), [c] "m"(in.c), [d] "m"(in.d),
+        [c_high] "m"(c_high),
+        [d_high] "m"(d_high), [veltkamp] "m"(veltkamp), [filter] "m"(filter),
+        [offset] "m"(offset)
+      : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
+        "cc", "memory");
+  bool on_r = state[0] != 0 || state[1] != 0;
+  if (state[0] != 0 || state[1] != 0) {
+    on_r = true;
+    for (int part = 0; part < 2; ++part)
+      if (state[part] != 0)
+        out[part] = decide_part(in, part, reciprocal, rounding, on_r);
+      else
+        on_r = false;
+  }
   return on_r;
 }
+
+#undef DIVSC3_SLOW_PART
 
 // __divsc3 jumps here, with the caller's control word, flags and arguments
 // as they were on entry, for operands it does not take (an infinity, a
@@ -324,21 +437,25 @@ delivered slow_path(float a, float b, float c, float d) {
   if (working != caller) set_control_word(working);
   const bool on_r = decide(in, caller & rounding_control, out);
   if (working != caller) set_control_word(caller);
-  // The work above raised at most inexact and, loading subnormal operands,
-  // the denormal flag.  Inexact stays only where the call raises it anyway:
-  // the caller had it, or a part is not a number of 25 bits and its rounding
-  // below is inexact.  Otherwise the caller's flags go back, then the
-  // denormal flag as loading the operands raises it, and one rounding of
-  // each part in the caller's direction raises the part's flags.
-  if ((caller_status & inexact_flag) == 0 && on_r)
+  // The work above raised at most inexact and, loading the operands, the
+  // denormal flag exactly as the standard routine's loads raise it.
+  // Inexact stays only where the call raises it anyway: the caller had it,
+  // or a part is not a number of 25 bits and its rounding below is inexact.
+  // Otherwise the caller's flags go back, then the denormal flag as loading
+  // the operands raises it.  One rounding of each part in the caller's
+  // direction then raises the part's flags.
+  if ((caller_status & inexact_flag) == 0 && on_r) {
     set_status_flags(caller_status);
+    __asm__ volatile("flds %0\n\tfstp %%st(0)\n\tflds %1\n\tfstp %%st(0)\n\t"
+                     "flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)"
+                     :
+                     : "m"(in.a), "m"(in.b), "m"(in.c), "m"(in.d)
+                     : "st", "memory");
+  }
   unsigned x, y;
-  __asm__ volatile("flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)\n\t"
-                   "flds %4\n\tfstp %%st(0)\n\tflds %5\n\tfstp %%st(0)\n\t"
-                   "fldt %6\n\tfstps %0\n\tfldt %7\n\tfstps %1"
+  __asm__ volatile("fldt %2\n\tfstps %0\n\tfldt %3\n\tfstps %1"
                    : "=m"(x), "=m"(y)
-                   : "m"(in.a), "m"(in.b), "m"(in.c), "m"(in.d), "m"(out[0]),
-                     "m"(out[1])
+                   : "m"(out[0]), "m"(out[1])
                    : "st", "memory");
   return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
 }
