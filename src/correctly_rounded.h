@@ -352,7 +352,7 @@ decide_part(const operands &in, int part, double reciprocal,
   "faddp	%%st, %%st(3)\n\t"                   /* e, sum, v */              \
   "fstp	%%st(0)\n\t"                                                         \
   "fstp	%%st(0)\n\t"                                                         \
-  "fstpt	%[" out "]\n\t"                                                     \
+  "fstpl	%[" out "]\n\t"                                                     \
   "movl	$0, %[" state "]\n\t"                                               \
   "jmp	4f\n"                                                                 \
   "2:\n\t"                                                  /* n, q, p */     \
@@ -363,13 +363,31 @@ decide_part(const operands &in, int part, double reciprocal,
   "movl	$1, %[" state "]\n"                                                 \
   "4:\n\t"
 
-// Both parts, under a control word set to nearest at 64 bits; true when
-// each is an exact zero or X = r.  Out of line, and its assembly through
-// memory, so that none of it moves across a change of control word.
-[[gnu::noinline]] bool decide(const operands &in, control_word rounding,
-                              extended out[2]) {
-  const float c_high = upper_half(in.c), d_high = upper_half(in.d);
-  double c_low, d_low, reciprocal;
+// __divsc3 jumps here, with the caller's control word, flags and arguments
+// as they were on entry, for operands it does not take (an infinity, a
+// NaN, a zero divisor) and for parts its tests cannot decide.  The symbol
+// stays local to the object.
+[[gnu::used, gnu::noinline, gnu::cold]] delivered
+slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
+
+delivered slow_path(float a, float b, float c, float d) {
+  if (!is_ordinary(a, b, c, d))
+    return divsc3_smith::standard_quotient(a, b, c, d);
+  const status_word caller_status = current_status_word();
+  const control_word caller = current_control_word();
+  const auto working = static_cast<control_word>(
+      (caller & ~(rounding_control | precision_control)) | to_nearest |
+      extended_precision);
+  // The operands' bits, which the assembly loads as binary32 values: copied
+  // as integers, not through the x87.
+  const unsigned in[4] = {bits(a), bits(b), bits(c), bits(d)};
+  // Both parts to nearest at 64 bits, each as a binary64 value v whose
+  // rounding is the part's: the default environment needs no change of
+  // control word.  Every step is in the assembly or in decide_part, a call,
+  // both through memory, so that none of it moves across a change.
+  if (working != caller) set_control_word(working);
+  const unsigned c_high = in[2] & 0xfffff000u, d_high = in[3] & 0xfffff000u;
+  double c_low, d_low, reciprocal, out[2];
   int state[2];
   static constexpr double veltkamp = 0x1p39 + 1;
   static constexpr float filter = 0x1p-60f, offset = 0x1p-40f;
@@ -396,46 +414,24 @@ decide_part(const operands &in, int part, double reciprocal,
       : [x] "=m"(out[0]), [y] "=m"(out[1]), [x_state] "=m"(state[0]),
         [y_state] "=m"(state[1]), [c_low] "=m"(c_low), [d_low] "=m"(d_low),
         [reciprocal] "=m"(reciprocal)
-      : [a] "m"(in.a), [b] "m"(in.b), [c] "m"(in.c), [d] "m"(in.d),
+      : [a] "m"(in[0]), [b] "m"(in[1]), [c] "m"(in[2]), [d] "m"(in[3]),
         [c_high] "m"(c_high),
         [d_high] "m"(d_high), [veltkamp] "m"(veltkamp), [filter] "m"(filter),
         [offset] "m"(offset)
       : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
         "cc", "memory");
-  bool on_r = state[0] != 0 || state[1] != 0;
-  if (state[0] != 0 || state[1] != 0) {
+  // Each part is an exact zero or X = r only where decide_part says so.
+  bool on_r = false;
+  if ((state[0] | state[1]) != 0) {
+    const operands operand{a, b, c, d};
     on_r = true;
     for (int part = 0; part < 2; ++part)
       if (state[part] != 0)
-        out[part] = decide_part(in, part, reciprocal, rounding, on_r);
+        out[part] = static_cast<double>(decide_part(
+            operand, part, reciprocal, caller & rounding_control, on_r));
       else
         on_r = false;
   }
-  return on_r;
-}
-
-#undef DIVSC3_SLOW_PART
-
-// __divsc3 jumps here, with the caller's control word, flags and arguments
-// as they were on entry, for operands it does not take (an infinity, a
-// NaN, a zero divisor) and for parts its tests cannot decide.  The symbol
-// stays local to the object.
-[[gnu::used, gnu::noinline, gnu::cold]] delivered
-slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
-
-delivered slow_path(float a, float b, float c, float d) {
-  if (!is_ordinary(a, b, c, d))
-    return divsc3_smith::standard_quotient(a, b, c, d);
-  const status_word caller_status = current_status_word();
-  const control_word caller = current_control_word();
-  const operands in{a, b, c, d};
-  extended out[2];
-  const auto working = static_cast<control_word>(
-      (caller & ~(rounding_control | precision_control)) | to_nearest |
-      extended_precision);
-  // The default environment needs no change of control word.
-  if (working != caller) set_control_word(working);
-  const bool on_r = decide(in, caller & rounding_control, out);
   if (working != caller) set_control_word(caller);
   // The work above raised at most inexact and, loading the operands, the
   // denormal flag exactly as the standard routine's loads raise it.
@@ -449,16 +445,18 @@ delivered slow_path(float a, float b, float c, float d) {
     __asm__ volatile("flds %0\n\tfstp %%st(0)\n\tflds %1\n\tfstp %%st(0)\n\t"
                      "flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)"
                      :
-                     : "m"(in.a), "m"(in.b), "m"(in.c), "m"(in.d)
+                     : "m"(in[0]), "m"(in[1]), "m"(in[2]), "m"(in[3])
                      : "st", "memory");
   }
   unsigned x, y;
-  __asm__ volatile("fldt %2\n\tfstps %0\n\tfldt %3\n\tfstps %1"
+  __asm__ volatile("fldl %2\n\tfstps %0\n\tfldl %3\n\tfstps %1"
                    : "=m"(x), "=m"(y)
                    : "m"(out[0]), "m"(out[1])
                    : "st", "memory");
   return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
 }
+
+#undef DIVSC3_SLOW_PART
 
 } // namespace
 
