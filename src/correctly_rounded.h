@@ -38,26 +38,29 @@
 // Exact quotients, which lie on a boundary in every part that is a binary32
 // value (a midpoint, to nearest), fail the test; before the slow path a
 // cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i),
-// and then the slow path's short cut (below) runs in assembly.
+// and then a short cut: where c^2 + d^2 and the numerators sum exactly and
+// c^2 + d^2 has at most 39 bits, the side of r (below) from one subtraction.
 //
-// Slow path.  The number r of at most 25 significant bits nearest to x~
-// (Veltkamp's splitting) is the one rounding boundary or flag threshold X
-// can lie on or beside, and the sign of X - r is that of
+// Slow path.  The number r of at most 25 significant bits nearest to an
+// estimate x~ within 2^-52 of X (Veltkamp's splitting) is the one rounding
+// boundary or flag threshold X can lie on or beside, and the sign of X - r
+// is that of
 //
 //     ac + bd - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low,
 //
 // where c_high and c_low are the upper and lower 12 bits of c's significand:
-// every term is exact at 64 bits, and the sign of their exact sum comes from
-// error-free additions (or, where the sums are exact and c^2 + d^2 short,
-// from one subtraction).  X = r, or a value just beside r on X's side,
-// rounded once in the caller's direction, is the result.
+// every term is exact at 64 bits.  Their rounded sum has the exact sum's sign
+// when it is above 2^-60 (|ac| + |bd|); below that, error-free additions
+// give it.  X = r, or a value just beside r on X's side, rounded once in the
+// caller's direction, is the result.
 //
 // Flags.  Each part raises what IEEE 754 has its rounding raise, tininess
 // detected after rounding as the x87's own stores detect it: the fast path's
 // steps before its final stores raise at most inexact, which a part that the
 // rounding test decides is.  The paths that decide exact parts read the
 // caller's flags, which the routine saves on entry, and put them back before
-// their final roundings; the slow path does so around its own work.
+// their final roundings; the slow path does so when both parts are exact and
+// the caller had no inexact, the one case where its work's inexact shows.
 //
 // The fast path runs at 64-bit precision: under a caller's precision control
 // of 24 bits, which it finds from the arithmetic itself, it sets 64 bits,
@@ -69,8 +72,9 @@
 // result in the caller's direction.
 //
 // The fast path, the rounding tests, the exact parts and the short cut are
-// assembly (correctly_rounded_x87.inc), the slow path is the C++ below; each
-// architecture's source adds its entry.  The rounding direction is the x87
+// assembly (correctly_rounded_x87.inc), the slow path is the C++ below, its
+// common steps an assembly statement of their own; each architecture's
+// source adds its entry.  The rounding direction is the x87
 // control word's, on x86-64 too, where MXCSR, its flush-to-zero and
 // denormals-are-zero bits included, does not take part in x87 arithmetic,
 // and the flags are raised in the x87 status word.
@@ -177,11 +181,10 @@ struct operands {
   float a, b, c, d;
 };
 
-// The divisor's parts and their halves, which both parts' sides use, kept in
-// memory in formats that products read directly: c_low, of at most 12 bits
-// and a multiple of 2^-149, is a binary64 value, and a normal one (as a
-// binary32 value it can be subnormal, and loading it would raise the
-// denormal flag).
+// The divisor's parts and their halves: c_low, of at most 12 bits and a
+// multiple of 2^-149, is a binary64 value, and a normal one, as the
+// assembly keeps it too (as a binary32 value it can be subnormal, and
+// loading it would raise the denormal flag).
 struct divisor {
   float c, c_high;
   double c_low;
@@ -217,8 +220,8 @@ struct terms {
 // cannot tell it: Shewchuk's Grow-Expansion adds each term to a
 // nonoverlapping expansion of those before it, which stays nonoverlapping and
 // sums to them exactly, so its largest nonzero component has the sign of the
-// sum.  Out of line, so that the common path keeps its values in registers;
-// it takes the operands and r, and forms the terms again.
+// sum.  Out of line: only parts within about 2^-59 of r get here, and it
+// takes the operands and r and forms the terms again.
 [[gnu::noinline, gnu::cold]] int exact_sign(const operands &in, int part,
                                             extended r) {
   const extended a = in.a, b = in.b, c = in.c, d = in.d;
@@ -255,7 +258,7 @@ struct terms {
 // rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
 // (cr_slow_filter.g).  Below it, the expansion decides.
 //
-// decide's assembly takes the same steps for the parts that are not zero
+// slow_path's assembly takes the same steps for the parts that are not zero
 // and that the filter decides; this is the whole of it, for the others.
 [[gnu::noinline, gnu::cold]] extended
 decide_part(const operands &in, int part, double reciprocal,
