@@ -173,6 +173,13 @@ inline bool is_ordinary(float a, float b, float c, float d) {
   return scaled - (scaled - v);
 }
 
+// Whether v has at most 39 significant bits: Veltkamp's splitting, to
+// nearest, rounds v to 39 bits.
+inline bool at_most_39_bits(extended v) {
+  const extended scaled = v * (0x1p25L + 1);
+  return scaled - (scaled - v) == v;
+}
+
 // A binary32 value's significand with its lower 12 bits cleared: at most 12
 // significant bits, and so is what it leaves, v - upper_half(v), exactly.
 inline float upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
@@ -229,13 +236,18 @@ struct terms {
   const terms t =
       part == 0 ? terms_of(a * c, b * d, r, v) : terms_of(b * c, -(a * d), r, v);
   const extended term[6] = {t.p, t.q, t.c_high, t.c_low, t.d_high, t.d_low};
+  // Unrolled, so that the expansion can live in registers rather than in
+  // memory, which x87 values are slow to move through.
   extended expansion[6];
+#pragma GCC unroll 8
   for (int k = 0; k < 6; ++k) {
     extended carry = term[k];
+#pragma GCC unroll 8
     for (int i = 0; i < k; ++i)
       two_sum(carry, expansion[i], carry, expansion[i]);
     expansion[k] = carry;
   }
+#pragma GCC unroll 8
   for (int i = 5; i >= 0; --i)
     if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
   return 0;
@@ -259,14 +271,16 @@ struct terms {
 // (cr_slow_filter.g).  Below it, the expansion decides.
 //
 // slow_path's assembly takes the same steps for the parts that are not zero
-// and that the filter decides; this is the whole of it, for the others.
+// and that the filter decides; this is the whole of it, for the others, with
+// the fast path's short cut first, for exact quotients.
 [[gnu::noinline, gnu::cold]] extended
 decide_part(const operands &in, int part, double reciprocal,
             control_word rounding, bool &on_r) {
   const extended a = in.a, b = in.b;
   const extended p = part == 0 ? a * in.c : b * in.c;
   const extended q = part == 0 ? b * in.d : -(a * in.d);
-  const extended numerator = p + q;
+  extended numerator, error;
+  two_sum(p, q, numerator, error);
   if (numerator == 0) {
     // An exact zero (p + q rounds to 0 only when it is 0), with the sign
     // that the caller's direction gives p + q.
@@ -279,15 +293,26 @@ decide_part(const operands &in, int part, double reciprocal,
   }
   const extended estimate = numerator * reciprocal;
   const extended r = nearest_25_bits(estimate);
-  const divisor v = divisor_of(in.c, in.d);
-  const terms t = terms_of(p, q, r, v);
-  const extended sum = numerator + t.c_high + t.c_low + t.d_high + t.d_low;
-  const extended magnitude = __builtin_fabsl(p) + __builtin_fabsl(q);
   int side;
-  if (__builtin_fabsl(sum) > magnitude * 0x1p-60L)
-    side = sum > 0 ? 1 : -1;
-  else
-    side = exact_sign(in, part, r);
+  // The short cut, as the fast path's assembly has it: with p + q and
+  // c^2 + d^2 summed exactly and c^2 + d^2 of at most 39 bits, r S is exact
+  // and one subtraction gives the side (exact quotients of small integers,
+  // when the slow path is called on its own).
+  extended s, s_error;
+  two_sum(extended{in.c} * in.c, extended{in.d} * in.d, s, s_error);
+  if (error == 0 && s_error == 0 && at_most_39_bits(s)) {
+    const extended difference = numerator - r * s;
+    side = difference > 0 ? 1 : difference < 0 ? -1 : 0;
+  } else {
+    const divisor v = divisor_of(in.c, in.d);
+    const terms t = terms_of(p, q, r, v);
+    const extended sum = numerator + t.c_high + t.c_low + t.d_high + t.d_low;
+    const extended magnitude = __builtin_fabsl(p) + __builtin_fabsl(q);
+    if (__builtin_fabsl(sum) > magnitude * 0x1p-60L)
+      side = sum > 0 ? 1 : -1;
+    else
+      side = exact_sign(in, part, r);
+  }
   if (side == 0) return r;
   on_r = false;
   // Any value strictly between r and the next number of 25 bits rounds as X
