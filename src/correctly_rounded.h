@@ -273,7 +273,7 @@ struct terms {
 // slow_path's assembly takes the same steps for the parts that are not zero
 // and that the filter decides; this is the whole of it, for the others, with
 // the fast path's short cut first, for exact quotients.
-[[gnu::noinline, gnu::cold]] extended
+[[gnu::noinline, gnu::cold]] double
 decide_part(const operands &in, int part, double reciprocal,
             control_word rounding, bool &on_r) {
   const extended a = in.a, b = in.b;
@@ -289,7 +289,7 @@ decide_part(const operands &in, int part, double reciprocal,
     const bool negative = p == 0 && q == 0 && p_negative == q_negative
                               ? p_negative
                               : rounding == downward;
-    return negative ? -0.0L : 0.0L;
+    return negative ? -0.0 : 0.0;
   }
   const extended estimate = numerator * reciprocal;
   const extended r = nearest_25_bits(estimate);
@@ -313,19 +313,20 @@ decide_part(const operands &in, int part, double reciprocal,
     else
       side = exact_sign(in, part, r);
   }
-  if (side == 0) return r;
+  if (side == 0) return static_cast<double>(r);
   on_r = false;
   // Any value strictly between r and the next number of 25 bits rounds as X
-  // does, with X's flags.
-  return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
+  // does, with X's flags; v, rounded to binary64 here, to nearest, is one.
+  return static_cast<double>(r +
+                             side * (__builtin_fabsl(estimate) * 0x1p-40L));
 }
 
-// One part in decide's assembly, after the shared steps: p = \a \c and
-// q = \b \d (negated when \negate is 1) from the binary32 operands, on to
-// v = r +- |x~| 2^-40 stored at \out and 0 at \state; or, for a zero
-// numerator or a sum the filter cannot take, only 1 at \state, with every
-// step after it left to decide_part.  The register stack is empty before
-// and after.  The names are decide's operands.
+// One part in slow_path's assembly, after the shared steps: p = a c and
+// q = b d (negated by `negate`, an fchs or nothing) from the binary32
+// operands, on to v = r +- |x~| 2^-40 stored as binary64 at `out` and 0 at
+// `state`; or, for a zero numerator or a sum the filter cannot take, only 1
+// at `state`, with every step left to decide_part.  The register stack is
+// empty before and after.  The names are the assembly's operands.
 #define DIVSC3_SLOW_PART(a, b, c, d, negate, out, state)                      \
   "flds	%[" a "]\n\t"                                                        \
   "fmuls	%[" c "]\n\t"                        /* p */                      \
@@ -443,9 +444,8 @@ delivered slow_path(float a, float b, float c, float d) {
         [y_state] "=m"(state[1]), [c_low] "=m"(c_low), [d_low] "=m"(d_low),
         [reciprocal] "=m"(reciprocal)
       : [a] "m"(in[0]), [b] "m"(in[1]), [c] "m"(in[2]), [d] "m"(in[3]),
-        [c_high] "m"(c_high),
-        [d_high] "m"(d_high), [veltkamp] "m"(veltkamp), [filter] "m"(filter),
-        [offset] "m"(offset)
+        [c_high] "m"(c_high), [d_high] "m"(d_high), [veltkamp] "m"(veltkamp),
+        [filter] "m"(filter), [offset] "m"(offset)
       : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
         "cc", "memory");
   // Each part is an exact zero or X = r only where decide_part says so.
@@ -455,8 +455,8 @@ delivered slow_path(float a, float b, float c, float d) {
     on_r = true;
     for (int part = 0; part < 2; ++part)
       if (state[part] != 0)
-        out[part] = static_cast<double>(decide_part(
-            operand, part, reciprocal, caller & rounding_control, on_r));
+        out[part] = decide_part(operand, part, reciprocal,
+                                caller & rounding_control, on_r);
       else
         on_r = false;
   }
