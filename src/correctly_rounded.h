@@ -212,8 +212,8 @@ struct terms {
   extended p, q, c_high, c_low, d_high, d_low;
 };
 
-[[gnu::always_inline]] inline terms terms_of(extended p, extended q,
-                                             extended r, const divisor &v) {
+[[gnu::always_inline]] inline terms terms_of(extended p, extended q, extended r,
+                                             const divisor &v) {
   const extended rc = r * v.c, rd = r * v.d;
   return {p,
           q,
@@ -233,8 +233,8 @@ struct terms {
                                             extended r) {
   const extended a = in.a, b = in.b, c = in.c, d = in.d;
   const divisor v = divisor_of(in.c, in.d);
-  const terms t =
-      part == 0 ? terms_of(a * c, b * d, r, v) : terms_of(b * c, -(a * d), r, v);
+  const terms t = part == 0 ? terms_of(a * c, b * d, r, v)
+                            : terms_of(b * c, -(a * d), r, v);
   const extended term[6] = {t.p, t.q, t.c_high, t.c_low, t.d_high, t.d_low};
   // Unrolled, so that the expansion can live in registers rather than in
   // memory, which x87 values are slow to move through.
@@ -273,9 +273,10 @@ struct terms {
 // slow_path's assembly takes the same steps for the parts that are not zero
 // and that the filter decides; this is the whole of it, for the others, with
 // the fast path's short cut first, for exact quotients.
-[[gnu::noinline, gnu::cold]] double
-decide_part(const operands &in, int part, double reciprocal,
-            control_word rounding, bool &on_r) {
+[[gnu::noinline, gnu::cold]] double decide_part(const operands &in, int part,
+                                                double reciprocal,
+                                                control_word rounding,
+                                                bool &on_r) {
   const extended a = in.a, b = in.b;
   const extended p = part == 0 ? a * in.c : b * in.c;
   const extended q = part == 0 ? b * in.d : -(a * in.d);
@@ -317,8 +318,7 @@ decide_part(const operands &in, int part, double reciprocal,
   on_r = false;
   // Any value strictly between r and the next number of 25 bits rounds as X
   // does, with X's flags; v, rounded to binary64 here, to nearest, is one.
-  return static_cast<double>(r +
-                             side * (__builtin_fabsl(estimate) * 0x1p-40L));
+  return static_cast<double>(r + side * (__builtin_fabsl(estimate) * 0x1p-40L));
 }
 
 // One part in slow_path's assembly, after the shared steps: p = a c and
@@ -327,6 +327,7 @@ decide_part(const operands &in, int part, double reciprocal,
 // `state`; or, for a zero numerator or a sum the filter cannot take, only 1
 // at `state`, with every step left to decide_part.  The register stack is
 // empty before and after.  The names are the assembly's operands.
+// clang-format off
 #define DIVSC3_SLOW_PART(a, b, c, d, negate, out, state)                      \
   "flds	%[" a "]\n\t"                                                        \
   "fmuls	%[" c "]\n\t"                        /* p */                      \
@@ -391,6 +392,7 @@ decide_part(const operands &in, int part, double reciprocal,
   "fstp	%%st(0)\n\t"                                                         \
   "movl	$1, %[" state "]\n"                                                 \
   "4:\n\t"
+// clang-format on
 
 // __divsc3 jumps here, with the caller's control word, flags and arguments
 // as they were on entry, for operands it does not take (an infinity, a
@@ -420,6 +422,8 @@ delivered slow_path(float a, float b, float c, float d) {
   int state[2];
   static constexpr double veltkamp = 0x1p39 + 1;
   static constexpr float filter = 0x1p-60f, offset = 0x1p-40f;
+  // One instruction a line, as the assembly reads:
+  // clang-format off
   __asm__ volatile(
       // c_low = c - c_high and d_low, exact, as binary64 values.
       "flds	%[c]\n\t"
@@ -448,6 +452,7 @@ delivered slow_path(float a, float b, float c, float d) {
         [filter] "m"(filter), [offset] "m"(offset)
       : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
         "cc", "memory");
+  // clang-format on
   // Each part is an exact zero or X = r only where decide_part says so.
   bool on_r = false;
   if ((state[0] | state[1]) != 0) {
