@@ -6,9 +6,11 @@
 # (subnormal c): float<12, -137, zr>(c).  Then r c, c_low = c - c_high, (r c) c_high and
 # (r c) c_low are exact at 64 bits (49, 12, 61 and 61 bits), and every term is at most
 # 2^813, so the error-free additions that sum them cannot overflow.  The same holds for d
-# in place of c.  The slow path rounds to nearest; exactness does not depend on the mode.
+# in place of c.  c_low is a binary64 value too, which is how the slow path keeps it.  The
+# slow path rounds to nearest; exactness does not depend on the mode.
 @r32 = float<ieee_32, ne>;
 @rnd = float<64, -16445, ne>;
+@dbl = float<53, -1074, ne>;
 @boundary = float<25, -600, ne>;
 @high = float<12, -137, zr>;
 
@@ -19,7 +21,7 @@ ch = high(c);
 cl = c - ch;
 
 { |c| <= 0x1.fffffep127 /\ |r| <= 1b557 ->
-  rnd(rc) - rc in [0,0] /\ rnd(cl) - cl in [0,0]
+  rnd(rc) - rc in [0,0] /\ rnd(cl) - cl in [0,0] /\ dbl(cl) - cl in [0,0]
   /\ rnd(rc * ch) - rc * ch in [0,0] /\ rnd(rc * cl) - rc * cl in [0,0]
   /\ |rc| <= 1b685 /\ |rc * ch| <= 1b813 /\ |rc * cl| <= 1b813
 }

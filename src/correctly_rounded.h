@@ -38,26 +38,29 @@
 // Exact quotients, which lie on a boundary in every part that is a binary32
 // value (a midpoint, to nearest), fail the test; before the slow path a
 // cheaper test finds those whose dividend is exactly (x~ + y~ i)(c + d i),
-// and then the slow path's short cut (below) runs in assembly.
+// and then a short cut: where c^2 + d^2 and the numerators sum exactly and
+// c^2 + d^2 has at most 39 bits, the side of r (below) from one subtraction.
 //
-// Slow path.  The number r of at most 25 significant bits nearest to x~
-// (Veltkamp's splitting) is the one rounding boundary or flag threshold X
-// can lie on or beside, and the sign of X - r is that of
+// Slow path.  The number r of at most 25 significant bits nearest to an
+// estimate x~ within 2^-52 of X (Veltkamp's splitting) is the one rounding
+// boundary or flag threshold X can lie on or beside, and the sign of X - r
+// is that of
 //
 //     ac + bd - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low,
 //
 // where c_high and c_low are the upper and lower 12 bits of c's significand:
-// every term is exact at 64 bits, and the sign of their exact sum comes from
-// error-free additions (or, where the sums are exact and c^2 + d^2 short,
-// from one subtraction).  X = r, or a value just beside r on X's side,
-// rounded once in the caller's direction, is the result.
+// every term is exact at 64 bits.  Their rounded sum has the exact sum's sign
+// when it is above 2^-60 (|ac| + |bd|); below that, error-free additions
+// give it.  X = r, or a value just beside r on X's side, rounded once in the
+// caller's direction, is the result.
 //
 // Flags.  Each part raises what IEEE 754 has its rounding raise, tininess
 // detected after rounding as the x87's own stores detect it: the fast path's
 // steps before its final stores raise at most inexact, which a part that the
 // rounding test decides is.  The paths that decide exact parts read the
 // caller's flags, which the routine saves on entry, and put them back before
-// their final roundings; the slow path does so around its own work.
+// their final roundings; the slow path does so when both parts are exact and
+// the caller had no inexact, the one case where its work's inexact shows.
 //
 // The fast path runs at 64-bit precision: under a caller's precision control
 // of 24 bits, which it finds from the arithmetic itself, it sets 64 bits,
@@ -69,8 +72,9 @@
 // result in the caller's direction.
 //
 // The fast path, the rounding tests, the exact parts and the short cut are
-// assembly (correctly_rounded_x87.inc), the slow path is the C++ below; each
-// architecture's source adds its entry.  The rounding direction is the x87
+// assembly (correctly_rounded_x87.inc), the slow path is the C++ below, its
+// common steps an assembly statement of their own; each architecture's
+// source adds its entry.  The rounding direction is the x87
 // control word's, on x86-64 too, where MXCSR, its flush-to-zero and
 // denormals-are-zero bits included, does not take part in x87 arithmetic,
 // and the flags are raised in the x87 status word.
@@ -156,56 +160,18 @@ inline bool is_ordinary(float a, float b, float c, float d) {
   sum = s;
 }
 
-// The sign of the exact sum of the terms, to nearest.  Shewchuk's
-// Grow-Expansion adds each term to a nonoverlapping expansion of those
-// before it, which stays nonoverlapping and sums to them exactly, so its
-// largest nonzero component has the sign of the sum.
-// Unrolled, so that the expansion can live in registers rather than in
-// memory, which x87 values are slow to move through.  First, the sum
-// rounded step by step: it lies within (n - 1) 2^-64 (1 + 2^-60) of the
-// terms' magnitudes' sum of the exact one (Higham, "Accuracy and Stability
-// of Numerical Algorithms", 2nd ed., section 4.2), so when it is larger than
-// 2^-58 of their computed magnitudes' sum, which is that sum within the same
-// factor, it has the exact sum's sign.
-template <int n> int sign_of_sum(const extended (&terms)[n]) {
-  extended sum = 0, magnitude = 0;
-#pragma GCC unroll 8
-  for (int k = 0; k < n; ++k) {
-    sum += terms[k];
-    magnitude += __builtin_fabsl(terms[k]);
-  }
-  if (__builtin_fabsl(sum) > magnitude * 0x1p-58L) return sum > 0 ? 1 : -1;
-  extended expansion[n];
-#pragma GCC unroll 8
-  for (int k = 0; k < n; ++k) {
-    extended carry = terms[k];
-#pragma GCC unroll 8
-    for (int i = 0; i < k; ++i)
-      two_sum(carry, expansion[i], carry, expansion[i]);
-    expansion[k] = carry;
-  }
-#pragma GCC unroll 8
-  for (int i = n - 1; i >= 0; --i)
-    if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
-  return 0;
-}
-
-// The number of at most 25 significant bits nearest to the estimate, of any
-// exponent: Veltkamp's splitting, to nearest, rounds v to 64 - 39 = 25 bits.
-// Every rounding boundary of binary32 in every direction (each binary32
-// value, each midpoint of two, 2^128 - 2^103 and 2^128) and every threshold
-// of the flags (2^-126 - 2^-151 and 2^-126 - 2^-150, where tininess after
-// rounding starts to nearest and upward) has at most 25 bits, so a value in
-// the same open interval between such numbers as X rounds as X does and
-// raises X's flags.
-inline extended nearest_25_bits(extended v) {
+// The number of at most 25 significant bits nearest to v, of any exponent:
+// Veltkamp's splitting, to nearest, rounds v to 64 - 39 = 25 bits.  Every
+// rounding boundary of binary32 in every direction (each binary32 value,
+// each midpoint of two, 2^128 - 2^103 and 2^128) and every threshold of the
+// flags (2^-126 - 2^-151 and 2^-126 - 2^-150, where tininess after rounding
+// starts to nearest and upward) has at most 25 bits, so a value in the same
+// open interval between such numbers as X rounds as X does and raises X's
+// flags.
+[[gnu::always_inline]] inline extended nearest_25_bits(extended v) {
   const extended scaled = v * (0x1p39L + 1);
   return scaled - (scaled - v);
 }
-
-// A binary32 value's significand with its lower 12 bits cleared: at most 12
-// significant bits, and so is what it leaves, v - upper_half(v), exactly.
-inline extended upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
 
 // Whether v has at most 39 significant bits: Veltkamp's splitting, to
 // nearest, rounds v to 39 bits.
@@ -214,74 +180,219 @@ inline bool at_most_39_bits(extended v) {
   return scaled - (scaled - v) == v;
 }
 
-// The side of the number r on which X = (p + q) / s lies, as the sign of
-// p + q - r s.  `exact` says that p + q and s were summed exactly and s has
-// at most 39 bits, so that r s, with r of at most 25 bits, is exact too, and
-// one subtraction, which keeps the sign, gives it (small integers, most
-// exact quotients).  Otherwise the sign comes from the six exact terms
-// p + q - (rc) c_high - (rc) c_low - (rd) d_high - (rd) d_low.
-[[gnu::always_inline]] inline int side_of(extended p, extended q,
-                                          extended numerator, extended s,
-                                          bool exact, extended r, float c,
-                                          float d) {
-  if (exact) {
-    const extended difference = numerator - r * s;
-    return difference > 0 ? 1 : difference < 0 ? -1 : 0;
-  }
-  const extended rc = r * c, rd = r * d;
-  const extended c_high = upper_half(c), d_high = upper_half(d);
-  const extended terms[6] = {p,
-                             q,
-                             -(rc * c_high),
-                             -(rc * (c - c_high)),
-                             -(rd * d_high),
-                             -(rd * (d - d_high))};
-  return sign_of_sum(terms);
-}
-
-// One part whose numerator is p + q, exact products both, over s = c^2 + d^2
-// to nearest: the value whose rounding in the caller's direction is the part
-// correctly rounded, and raises its flags.
-[[gnu::always_inline]] inline extended decide_part(extended p, extended q,
-                                                   extended s, bool s_exact,
-                                                   float c, float d,
-                                                   control_word rounding) {
-  extended numerator, error;
-  two_sum(p, q, numerator, error);
-  if (numerator == 0) {
-    // An exact zero, with the sign that the caller's direction gives p + q.
-    const bool p_negative = __builtin_signbit(p),
-               q_negative = __builtin_signbit(q);
-    const bool negative = p == 0 && q == 0 && p_negative == q_negative
-                              ? p_negative
-                              : rounding == downward;
-    return negative ? -0.0L : 0.0L;
-  }
-  const extended estimate = numerator / s;
-  const extended r = nearest_25_bits(estimate);
-  const int side = side_of(p, q, numerator, s, s_exact && error == 0, r, c, d);
-  if (side == 0) return r;
-  // Any value strictly between r and the next number of 25 bits rounds as X
-  // does, with X's flags.
-  return r + side * (__builtin_fabsl(estimate) * 0x1p-40L);
-}
+// A binary32 value's significand with its lower 12 bits cleared: at most 12
+// significant bits, and so is what it leaves, v - upper_half(v), exactly.
+inline float upper_half(float v) { return from_bits(bits(v) & 0xfffff000u); }
 
 struct operands {
   float a, b, c, d;
 };
 
-// Both parts, under a control word set to nearest at 64 bits.  Out of line
-// and through memory, so that none of it moves across a change of control
-// word.
-[[gnu::noinline]] void decide(const operands &in, control_word rounding,
-                              extended out[2]) {
-  const extended a = in.a, b = in.b, c = in.c, d = in.d;
-  extended s, error;
-  two_sum(c * c, d * d, s, error);
-  const bool s_exact = error == 0 && at_most_39_bits(s);
-  out[0] = decide_part(a * c, b * d, s, s_exact, in.c, in.d, rounding);
-  out[1] = decide_part(b * c, -(a * d), s, s_exact, in.c, in.d, rounding);
+// The divisor's parts and their halves: c_low, of at most 12 bits and a
+// multiple of 2^-149, is a binary64 value, and a normal one, as the
+// assembly keeps it too (as a binary32 value it can be subnormal, and
+// loading it would raise the denormal flag).
+struct divisor {
+  float c, c_high;
+  double c_low;
+  float d, d_high;
+  double d_low;
+};
+
+[[gnu::always_inline]] inline divisor divisor_of(float c, float d) {
+  const float c_high = upper_half(c), d_high = upper_half(d);
+  return {c, c_high, static_cast<double>(extended{c} - c_high),
+          d, d_high, static_cast<double>(extended{d} - d_high)};
 }
+
+// The six exact terms whose sum is N - r S for the part whose numerator is
+// p + q: every product is exact at 64 bits (docs/correct-rounding.md,
+// section 5).
+struct terms {
+  extended p, q, c_high, c_low, d_high, d_low;
+};
+
+[[gnu::always_inline]] inline terms terms_of(extended p, extended q, extended r,
+                                             const divisor &v) {
+  const extended rc = r * v.c, rd = r * v.d;
+  return {p,
+          q,
+          -(rc * v.c_high),
+          -(rc * v.c_low),
+          -(rd * v.d_high),
+          -(rd * v.d_low)};
+}
+
+// The sign of the terms' exact sum, to nearest, where their rounded sum
+// cannot tell it: Shewchuk's Grow-Expansion adds each term to a
+// nonoverlapping expansion of those before it, which stays nonoverlapping and
+// sums to them exactly, so its largest nonzero component has the sign of the
+// sum.  Out of line: only parts within about 2^-59 of r get here, and it
+// takes the operands and r and forms the terms again.
+[[gnu::noinline, gnu::cold]] int exact_sign(const operands &in, int part,
+                                            extended r) {
+  const extended a = in.a, b = in.b, c = in.c, d = in.d;
+  const divisor v = divisor_of(in.c, in.d);
+  const terms t = part == 0 ? terms_of(a * c, b * d, r, v)
+                            : terms_of(b * c, -(a * d), r, v);
+  const extended term[6] = {t.p, t.q, t.c_high, t.c_low, t.d_high, t.d_low};
+  // Unrolled, so that the expansion can live in registers rather than in
+  // memory, which x87 values are slow to move through.
+  extended expansion[6];
+#pragma GCC unroll 8
+  for (int k = 0; k < 6; ++k) {
+    extended carry = term[k];
+#pragma GCC unroll 8
+    for (int i = 0; i < k; ++i)
+      two_sum(carry, expansion[i], carry, expansion[i]);
+    expansion[k] = carry;
+  }
+#pragma GCC unroll 8
+  for (int i = 5; i >= 0; --i)
+    if (expansion[i] != 0) return expansion[i] > 0 ? 1 : -1;
+  return 0;
+}
+
+// One part whose numerator is p + q, exact products both, with
+// `reciprocal` = fl(1 / fl(c^2 + d^2)) to nearest, stored as binary64: the
+// value whose rounding in the caller's direction is the part correctly
+// rounded, and raises its flags.  `on_r` becomes false unless the part is an
+// exact zero or X = r.
+//
+// The estimate x~ = fl(fl(N) reciprocal) lies within 2^-52 |X| of X
+// (cr_slow_estimate.g), far closer than the half spacing 2^-26 |r| of the
+// numbers of 25 bits around r, the nearest of them to x~: X lies beside r,
+// with no other number of 25 bits between.  The sign of X - r is that of
+// N - r S, the exact sum of the six terms.  Summed in order and rounded, they
+// err by at most 5u / (1 - 5u) times their magnitudes' sum (Higham,
+// "Accuracy and Stability of Numerical Algorithms", 2nd ed., section 4.2),
+// u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| + |q|): so a
+// rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
+// (cr_slow_filter.g).  Below it, the expansion decides.
+//
+// slow_path's assembly takes the same steps for the parts that are not zero
+// and that the filter decides; this is the whole of it, for the others, with
+// the fast path's short cut first, for exact quotients.
+[[gnu::noinline, gnu::cold]] double decide_part(const operands &in, int part,
+                                                double reciprocal,
+                                                control_word rounding,
+                                                bool &on_r) {
+  const extended a = in.a, b = in.b;
+  const extended p = part == 0 ? a * in.c : b * in.c;
+  const extended q = part == 0 ? b * in.d : -(a * in.d);
+  extended numerator, error;
+  two_sum(p, q, numerator, error);
+  if (numerator == 0) {
+    // An exact zero (p + q rounds to 0 only when it is 0), with the sign
+    // that the caller's direction gives p + q.
+    const bool p_negative = __builtin_signbit(p),
+               q_negative = __builtin_signbit(q);
+    const bool negative = p == 0 && q == 0 && p_negative == q_negative
+                              ? p_negative
+                              : rounding == downward;
+    return negative ? -0.0 : 0.0;
+  }
+  const extended estimate = numerator * reciprocal;
+  const extended r = nearest_25_bits(estimate);
+  int side;
+  // The short cut, as the fast path's assembly has it: with p + q and
+  // c^2 + d^2 summed exactly and c^2 + d^2 of at most 39 bits, r S is exact
+  // and one subtraction gives the side (exact quotients of small integers,
+  // when the slow path is called on its own).
+  extended s, s_error;
+  two_sum(extended{in.c} * in.c, extended{in.d} * in.d, s, s_error);
+  if (error == 0 && s_error == 0 && at_most_39_bits(s)) {
+    const extended difference = numerator - r * s;
+    side = difference > 0 ? 1 : difference < 0 ? -1 : 0;
+  } else {
+    const divisor v = divisor_of(in.c, in.d);
+    const terms t = terms_of(p, q, r, v);
+    const extended sum = numerator + t.c_high + t.c_low + t.d_high + t.d_low;
+    const extended magnitude = __builtin_fabsl(p) + __builtin_fabsl(q);
+    if (__builtin_fabsl(sum) > magnitude * 0x1p-60L)
+      side = sum > 0 ? 1 : -1;
+    else
+      side = exact_sign(in, part, r);
+  }
+  if (side == 0) return static_cast<double>(r);
+  on_r = false;
+  // Any value strictly between r and the next number of 25 bits rounds as X
+  // does, with X's flags; v, rounded to binary64 here, to nearest, is one.
+  return static_cast<double>(r + side * (__builtin_fabsl(estimate) * 0x1p-40L));
+}
+
+// One part in slow_path's assembly, after the shared steps: p = a c and
+// q = b d (negated by `negate`, an fchs or nothing) from the binary32
+// operands, on to v = r +- |x~| 2^-40 stored as binary64 at `out` and 0 at
+// `state`; or, for a zero numerator or a sum the filter cannot take, only 1
+// at `state`, with every step left to decide_part.  The register stack is
+// empty before and after.  The names are the assembly's operands.
+// clang-format off
+#define DIVSC3_SLOW_PART(a, b, c, d, negate, out, state)                      \
+  "flds	%[" a "]\n\t"                                                        \
+  "fmuls	%[" c "]\n\t"                        /* p */                      \
+  "flds	%[" b "]\n\t"                                                        \
+  "fmuls	%[" d "]\n\t"                        /* q, p */                   \
+  negate                                                                      \
+  "fld	%%st(1)\n\t"                                                         \
+  "fadd	%%st(1), %%st\n\t"                   /* n, q, p */                \
+  "fldz\n\t"                                                                  \
+  "fucomip	%%st(1), %%st\n\t"                                              \
+  "je	2f\n\t"                                                               \
+  "fxch	%%st(1)\n\t"                                                         \
+  "fabs\n\t"                                                                  \
+  "fxch	%%st(2)\n\t"                                                         \
+  "fabs\n\t"                                                                  \
+  "faddp	%%st, %%st(2)\n\t"                   /* n, m = |p| + |q| */       \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmull	%[reciprocal]\n\t"                   /* x~, n, m */               \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmull	%[veltkamp]\n\t"                     /* t = x~ (2^39 + 1) */      \
+  "fld	%%st(0)\n\t"                                                         \
+  "fsub	%%st(2), %%st\n\t"                   /* t - x~, t, x~, n, m */    \
+  "fsubrp	%%st, %%st(1)\n\t"                 /* r, x~, n, m */            \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[c]\n\t"                            /* r c, r, x~, n, m */       \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[c_high]\n\t"                                                      \
+  "fsubrp	%%st, %%st(4)\n\t"                 /* r c, r, x~, n1, m */      \
+  "fmull	%[c_low]\n\t"                                                       \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n2, m */           \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[d]\n\t"                            /* r d, r, x~, n2, m */      \
+  "fld	%%st(0)\n\t"                                                         \
+  "fmuls	%[d_high]\n\t"                                                      \
+  "fsubrp	%%st, %%st(4)\n\t"                 /* r d, r, x~, n3, m */      \
+  "fmull	%[d_low]\n\t"                                                       \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, sum, m */          \
+  "fxch	%%st(3)\n\t"                                                         \
+  "fmuls	%[filter]\n\t"                       /* 2^-60 m, x~, sum, r */    \
+  "fld	%%st(2)\n\t"                                                         \
+  "fabs\n\t"                                                                  \
+  "fucomip	%%st(1), %%st\n\t"                                              \
+  "fstp	%%st(0)\n\t"                         /* x~, sum, r */             \
+  "jbe	3f\n\t"                                                               \
+  "fabs\n\t"                                                                  \
+  "fmuls	%[offset]\n\t"                       /* e = |x~| 2^-40, sum, r */ \
+  "fld	%%st(0)\n\t"                                                         \
+  "fchs\n\t"                                  /* -e, e, sum, r */          \
+  "fldz\n\t"                                                                  \
+  "fucomip	%%st(3), %%st\n\t"                                              \
+  "fcmovb	%%st(1), %%st\n\t"                 /* e when sum > 0 */         \
+  "faddp	%%st, %%st(3)\n\t"                   /* e, sum, v */              \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstpl	%[" out "]\n\t"                                                     \
+  "movl	$0, %[" state "]\n\t"                                               \
+  "jmp	4f\n"                                                                 \
+  "2:\n\t"                                                  /* n, q, p */     \
+  "3:\n\t"                                           /* x~, sum, r */         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fstp	%%st(0)\n\t"                                                         \
+  "movl	$1, %[" state "]\n"                                                 \
+  "4:\n\t"
+// clang-format on
 
 // __divsc3 jumps here, with the caller's control word, flags and arguments
 // as they were on entry, for operands it does not take (an infinity, a
@@ -295,31 +406,90 @@ delivered slow_path(float a, float b, float c, float d) {
     return divsc3_smith::standard_quotient(a, b, c, d);
   const status_word caller_status = current_status_word();
   const control_word caller = current_control_word();
-  const operands in{a, b, c, d};
-  extended out[2];
   const auto working = static_cast<control_word>(
       (caller & ~(rounding_control | precision_control)) | to_nearest |
       extended_precision);
-  // The default environment needs no change of control word.
+  // The operands' bits, which the assembly loads as binary32 values: copied
+  // as integers, not through the x87.
+  const unsigned in[4] = {bits(a), bits(b), bits(c), bits(d)};
+  // Both parts to nearest at 64 bits, each as a binary64 value v whose
+  // rounding is the part's: the default environment needs no change of
+  // control word.  Every step is in the assembly or in decide_part, a call,
+  // both through memory, so that none of it moves across a change.
   if (working != caller) set_control_word(working);
-  decide(in, caller & rounding_control, out);
+  const unsigned c_high = in[2] & 0xfffff000u, d_high = in[3] & 0xfffff000u;
+  double c_low, d_low, reciprocal, out[2];
+  int state[2];
+  static constexpr double veltkamp = 0x1p39 + 1;
+  static constexpr float filter = 0x1p-60f, offset = 0x1p-40f;
+  // One instruction a line, as the assembly reads:
+  // clang-format off
+  __asm__ volatile(
+      // c_low = c - c_high and d_low, exact, as binary64 values.
+      "flds	%[c]\n\t"
+      "fsubs	%[c_high]\n\t"
+      "fstpl	%[c_low]\n\t"
+      "flds	%[d]\n\t"
+      "fsubs	%[d_high]\n\t"
+      "fstpl	%[d_low]\n\t"
+      // The reciprocal of fl(c^2 + d^2), as a binary64 value.
+      "flds	%[c]\n\t"
+      "fmul	%%st(0), %%st\n\t"
+      "flds	%[d]\n\t"
+      "fmul	%%st(0), %%st\n\t"
+      "faddp	%%st, %%st(1)\n\t"
+      "fld1\n\t"
+      "fdivp	%%st, %%st(1)\n\t"
+      "fstpl	%[reciprocal]\n\t"
+      // The real part, from a c + b d, and the imaginary one, b c - a d.
+      DIVSC3_SLOW_PART("a", "b", "c", "d", "", "x", "x_state")
+      DIVSC3_SLOW_PART("b", "a", "c", "d", "fchs\n\t", "y", "y_state")
+      : [x] "=m"(out[0]), [y] "=m"(out[1]), [x_state] "=m"(state[0]),
+        [y_state] "=m"(state[1]), [c_low] "=m"(c_low), [d_low] "=m"(d_low),
+        [reciprocal] "=m"(reciprocal)
+      : [a] "m"(in[0]), [b] "m"(in[1]), [c] "m"(in[2]), [d] "m"(in[3]),
+        [c_high] "m"(c_high), [d_high] "m"(d_high), [veltkamp] "m"(veltkamp),
+        [filter] "m"(filter), [offset] "m"(offset)
+      : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
+        "cc", "memory");
+  // clang-format on
+  // Each part is an exact zero or X = r only where decide_part says so.
+  bool on_r = false;
+  if ((state[0] | state[1]) != 0) {
+    const operands operand{a, b, c, d};
+    on_r = true;
+    for (int part = 0; part < 2; ++part)
+      if (state[part] != 0)
+        out[part] = decide_part(operand, part, reciprocal,
+                                caller & rounding_control, on_r);
+      else
+        on_r = false;
+  }
   if (working != caller) set_control_word(caller);
-  // The caller's flags, then the denormal flag as loading the operands
-  // raises it, and one rounding of each part in the caller's direction,
-  // which raises the part's flags.  The work above raised at most inexact
-  // and, for subnormal operands, the denormal flag: when the caller had
-  // inexact, there is nothing to take back.
-  if ((caller_status & inexact_flag) == 0) set_status_flags(caller_status);
+  // The work above raised at most inexact and, loading the operands, the
+  // denormal flag exactly as the standard routine's loads raise it.
+  // Inexact stays only where the call raises it anyway: the caller had it,
+  // or a part is not a number of 25 bits and its rounding below is inexact.
+  // Otherwise the caller's flags go back, then the denormal flag as loading
+  // the operands raises it.  One rounding of each part in the caller's
+  // direction then raises the part's flags.
+  if ((caller_status & inexact_flag) == 0 && on_r) {
+    set_status_flags(caller_status);
+    __asm__ volatile("flds %0\n\tfstp %%st(0)\n\tflds %1\n\tfstp %%st(0)\n\t"
+                     "flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)"
+                     :
+                     : "m"(in[0]), "m"(in[1]), "m"(in[2]), "m"(in[3])
+                     : "st", "memory");
+  }
   unsigned x, y;
-  __asm__ volatile("flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)\n\t"
-                   "flds %4\n\tfstp %%st(0)\n\tflds %5\n\tfstp %%st(0)\n\t"
-                   "fldt %6\n\tfstps %0\n\tfldt %7\n\tfstps %1"
+  __asm__ volatile("fldl %2\n\tfstps %0\n\tfldl %3\n\tfstps %1"
                    : "=m"(x), "=m"(y)
-                   : "m"(in.a), "m"(in.b), "m"(in.c), "m"(in.d), "m"(out[0]),
-                     "m"(out[1])
+                   : "m"(out[0]), "m"(out[1])
                    : "st", "memory");
   return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
 }
+
+#undef DIVSC3_SLOW_PART
 
 } // namespace
 
