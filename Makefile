@@ -99,13 +99,15 @@ all:
 	$(call for64,$(BUILD64)/cdiv 1 2 3 4)
 	$(call for64,$(BUILD64)/cdiv --correctly-rounded 1 2 3 4)
 
+# The benchmarks are built too, not run, so that a fault in them shows here
+# and not only when someone next times the routine.
 test:
-	$(DEPS) build test
-	$(call configure32,-DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON)
+	$(DEPS) build test bench
+	$(call configure32,-DDIVSC3_TESTS=ON -DDIVSC3_BENCH=ON -DDIVSC3_WERROR=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(SKIP64)
-	$(call for64,$(call configure64,-DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON))
+	$(call for64,$(call configure64,-DDIVSC3_TESTS=ON -DDIVSC3_BENCH=ON -DDIVSC3_WERROR=ON))
 	$(call for64,$(SAVE_SETTINGS64))
 	$(call for64,cmake --build $(BUILD64) -j $(JOBS))
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
