@@ -27,7 +27,9 @@
 
 // The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
 
-__asm__(R"asm(
+__asm__(
+#include "support/frozen_path.inc"
+    R"asm(
 	.pushsection .text
 
 # Delivery after the register-form arithmetic, in two halves around the
@@ -121,41 +123,10 @@ __asm__(R"asm(
 )asm");
 
 // landed: the routine's path from 9c1035a to 0670cb4 (34 instructions):
-// operand addresses indexed by the comparison, two fcmov for y's numerator.
+// operand addresses indexed by the comparison, two fcmov; the frozen copy
+// that tests/ordinary_path/frozen_path_test holds the routine to.
 __asm__(R"asm(
-	entry	path_landed
-	choose_indices 12
-	flds	16(%esp,%ecx,4)
-	fdivs	12(%esp,%edx,4)
-	fld	%st(0)
-	fmuls	16(%esp,%ecx,4)
-	fadds	12(%esp,%edx,4)
-	fld	%st(1)
-	fmuls	4(%esp,%edx,4)
-	flds	8(%esp,%ecx,4)
-	fld	%st(1)
-	fcmovnb	%st(1), %st
-	fxch	%st(2)
-	fcmovb	%st(1), %st
-	fsubrp	%st, %st(2)
-	fmulp	%st, %st(3)
-	fxch	%st(2)
-	fadds	4(%esp,%edx,4)
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Llanded_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Llanded_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_landed
+	frozen_path path_landed
 )asm");
 
 // branch: the path before the landed one (commit 64d9b17), a branch on the
