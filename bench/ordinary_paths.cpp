@@ -32,49 +32,93 @@ __asm__(
     R"asm(
 	.pushsection .text
 
-# Delivery after the register-form arithmetic, in two halves around the
-# candidate's own y's numerator.  deliver_x starts from x's numerator, v, u,
-# the denominator and the ratio, and leaves u, the denominator and v * ratio;
-# the candidate leaves the denominator and y's numerator; deliver_y divides
-# and returns.  `frame` is the frame's size.
-.macro deliver_x name, frame
-	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
-	fucomi	%st(0), %st
-	jp	.L\name\()_nan
-	fstps	4+\frame(%esp)                    # v, u, denominator, ratio
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+# The frame of every candidate: `candidate name` begins the entry `name`;
+# `end_candidate name, frame, registers` ends it with its one NaN exit,
+# .L<name>_nan, which pops `registers` x87 values and the frame of `frame`
+# bytes and leaves for the routine's NaN path with the arguments untouched.
+.macro candidate name
+	.p2align 4
+	.globl	\name
+	.type	\name, @function
+\name:
+	.cfi_startproc
+	endbr32
 .endm
 
-.macro deliver_y name, frame
+.macro end_candidate name, frame, registers
+.L\name\()_nan:
+	.rept	\registers
+	fstp	%st(0)
+	.endr
+	frame_pop \frame
+	jmp	divsc3_nan_path
+	.cfi_endproc
+	.size	\name, .-\name
+.endm
+
+# A frame: one register's word pushed, or `size` bytes reserved; popped.
+.macro frame_push register
+	pushl	\register
+	.cfi_adjust_cfa_offset 4
+.endm
+
+.macro frame_reserve size
+	subl	$\size, %esp
+	.cfi_adjust_cfa_offset \size
+.endm
+
+.macro frame_pop size
+	.if \size
+	addl	$\size, %esp
+	.cfi_adjust_cfa_offset -\size
+	.endif
+.endm
+
+# Delivery.  store_x tests x, on top, for NaN (to the NaN exit) and stores it
+# over a; return_y divides y's numerator, under the denominator on top,
+# stores y over b, and returns both parts with the frame popped.
+.macro store_x name, frame
+	fucomi	%st(0), %st
+	jp	.L\name\()_nan
+	fstps	4+\frame(%esp)
+.endm
+
+.macro return_y frame
 	fdivrp	%st, %st(1)                       # y
 	fstps	8+\frame(%esp)
 	movl	4+\frame(%esp), %eax
 	movl	8+\frame(%esp), %edx
-	.if \frame
-	addl	$\frame, %esp
-	.cfi_adjust_cfa_offset -\frame
-	.endif
+	frame_pop \frame
 	ret
 	.cfi_adjust_cfa_offset \frame
-.L\name\()_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	.if \frame
-	addl	$\frame, %esp
-	.cfi_adjust_cfa_offset -\frame
-	.endif
-	jmp	divsc3_nan_path
 .endm
 
-# y's numerator s * (v * ratio) - s * u, s = ±1 at `s`.
-.macro signed_y_numerator s
-	flds	\s                                # s, u, denominator, v * ratio
-	fmul	%st, %st(3)                       # s, u, denominator, s * (v * ratio)
-	fmulp	%st, %st(1)                       # s * u, denominator, ...
-	fsubrp	%st, %st(2)                       # denominator, y's numerator
+# The memory form's arithmetic, operands read inside the instructions:
+# ratio_in_memory leaves the ratio; the rest leaves x's numerator, the
+# denominator and y's numerator (`subtract` fsubs for formula A, fsubrs for
+# B), which deliver_memory_form divides and delivers (3 registers at its NaN
+# exit).
+.macro ratio_in_memory p, q
+	flds	\p
+	fdivs	\q                                # ratio
+.endm
+
+.macro rest_in_memory p, q, u, v, subtract
+	fld	%st(0)
+	fmuls	\p
+	fadds	\q                                # denominator, ratio
+	fld	%st(1)
+	fmuls	\v
+	\subtract \u                              # y's numerator, denominator, ratio
+	fxch	%st(2)
+	fmuls	\u
+	fadds	\v                                # x's numerator, denominator, y's
+.endm
+
+.macro deliver_memory_form name, frame
+	fdiv	%st(1), %st                       # x, denominator, y's numerator
+	store_x \name, \frame
+	return_y \frame
 .endm
 
 # The register form's arithmetic up to x's numerator, as the floor has it:
@@ -94,6 +138,23 @@ __asm__(
 	fadd	%st(1), %st                       # x's numerator, v, u, ...
 .endm
 
+# After it, deliver_x divides and delivers x and leaves u, the denominator
+# and v * ratio; the candidate leaves the denominator and y's numerator for
+# return_y (5 registers at the NaN exit).
+.macro deliver_x name, frame
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	store_x \name, \frame                     # v, u, denominator, ratio
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+.endm
+
+# y's numerator s * (v * ratio) - s * u, s = ±1 at `s`.
+.macro signed_y_numerator s
+	flds	\s                                # s, u, denominator, v * ratio
+	fmul	%st, %st(3)                       # s, u, denominator, s * (v * ratio)
+	fmulp	%st, %st(1)                       # s * u, denominator, ...
+	fsubrp	%st, %st(2)                       # denominator, y's numerator
+.endm
+
 # The comparison of the landed path: ECX -1 for A and 0 for B, EDX 1 for A
 # and 0 for B, the carry set for A; `base` is the offset of c.
 .macro choose_indices base
@@ -107,18 +168,20 @@ __asm__(
 	sbbl	%ecx, %ecx
 .endm
 
-.macro entry name
-	.p2align 4
-	.globl	\name
-	.type	\name, @function
-\name:
-	.cfi_startproc
-	endbr32
+# s = ±1 as binary32 bits in EAX from ECX: A 1, B -1.
+.macro sign_from_ecx
+	movl	%ecx, %eax
+	andl	$0x80000000, %eax
+	xorl	$0xbf800000, %eax
 .endm
 
-.macro end name
-	.cfi_endproc
-	.size	\name, .-\name
+# The comparison for a branch: the carry set for formula A.
+.macro compare_magnitudes
+	movl	12(%esp), %eax
+	movl	16(%esp), %edx
+	andl	$0x7fffffff, %eax
+	andl	$0x7fffffff, %edx
+	cmpl	%edx, %eax
 .endm
 )asm");
 
@@ -134,121 +197,44 @@ __asm__(R"asm(
 // without that path's NaN guard, so that it takes the landed formula for
 // every operand set.
 __asm__(R"asm(
-	entry	path_branch
-	movl	12(%esp), %eax
-	movl	16(%esp), %edx
-	andl	$0x7fffffff, %eax
-	andl	$0x7fffffff, %edx
-	cmpl	%edx, %eax
+	candidate path_branch
+	compare_magnitudes
 	jae	.Lbranch_b
-	flds	12(%esp)
-	fdivs	16(%esp)
-	fld	%st(0)
-	fmuls	12(%esp)
-	fadds	16(%esp)
-	fld	%st(1)
-	fmuls	8(%esp)
-	fsubs	4(%esp)
-	fxch	%st(2)
-	fmuls	4(%esp)
-	fadds	8(%esp)
+	ratio_in_memory 12(%esp), 16(%esp)
+	rest_in_memory 12(%esp), 16(%esp), 4(%esp), 8(%esp), fsubs
 	jmp	.Lbranch_deliver
 .Lbranch_b:
-	flds	16(%esp)
-	fdivs	12(%esp)
-	fld	%st(0)
-	fmuls	16(%esp)
-	fadds	12(%esp)
-	fld	%st(1)
-	fmuls	4(%esp)
-	fsubrs	8(%esp)
-	fxch	%st(2)
-	fmuls	8(%esp)
-	fadds	4(%esp)
+	ratio_in_memory 16(%esp), 12(%esp)
+	rest_in_memory 16(%esp), 12(%esp), 8(%esp), 4(%esp), fsubrs
 .Lbranch_deliver:
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lbranch_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lbranch_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_branch
+	deliver_memory_form path_branch, 0
+	end_candidate path_branch, 0, 3
 )asm");
 
 // branch_after_ratio: the ratio's division issued from indexed addresses
 // before the branch, so that a mispredicted branch refetches while the
 // division runs; the rest with plain addresses.
 __asm__(R"asm(
-	entry	path_branch_after_ratio
+	candidate path_branch_after_ratio
 	choose_indices 12
-	flds	16(%esp,%ecx,4)
-	fdivs	12(%esp,%edx,4)                   # ratio
+	ratio_in_memory "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	jae	.Lbranch_after_ratio_b
-	fld	%st(0)
-	fmuls	12(%esp)
-	fadds	16(%esp)
-	fld	%st(1)
-	fmuls	8(%esp)
-	fsubs	4(%esp)
-	fxch	%st(2)
-	fmuls	4(%esp)
-	fadds	8(%esp)
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lbranch_after_ratio_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
+	rest_in_memory 12(%esp), 16(%esp), 4(%esp), 8(%esp), fsubs
+	deliver_memory_form path_branch_after_ratio, 0
 .Lbranch_after_ratio_b:
-	fld	%st(0)
-	fmuls	16(%esp)
-	fadds	12(%esp)
-	fld	%st(1)
-	fmuls	4(%esp)
-	fsubrs	8(%esp)
-	fxch	%st(2)
-	fmuls	8(%esp)
-	fadds	4(%esp)
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lbranch_after_ratio_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lbranch_after_ratio_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_branch_after_ratio
+	rest_in_memory 16(%esp), 12(%esp), 8(%esp), 4(%esp), fsubrs
+	deliver_memory_form path_branch_after_ratio, 0
+	end_candidate path_branch_after_ratio, 0, 3
 )asm");
 
 // sign_indexed: the landed path with y's numerator as s * (v * ratio) - s * u,
 // s = ±1 pushed as a binary32, in place of the two fcmov.
 __asm__(R"asm(
-	entry	path_sign_indexed
+	candidate path_sign_indexed
 	choose_indices 12
-	movl	%ecx, %eax
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax                 # s: A 1, B -1
-	pushl	%eax
-	.cfi_adjust_cfa_offset 4
-	flds	20(%esp,%ecx,4)                   # p
-	fdivs	16(%esp,%edx,4)                   # ratio
+	sign_from_ecx
+	frame_push %eax
+	ratio_in_memory "20(%esp,%ecx,4)", "16(%esp,%edx,4)"
 	fld	%st(0)
 	fmuls	20(%esp,%ecx,4)
 	fadds	16(%esp,%edx,4)                   # denominator, ratio
@@ -261,53 +247,31 @@ __asm__(R"asm(
 	fxch	%st(2)
 	fmuls	12(%esp,%ecx,4)
 	fadds	8(%esp,%edx,4)                    # x's numerator, denominator, y's
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lsign_indexed_nan
-	fstps	8(%esp)
-	fdivrp	%st, %st(1)
-	fstps	12(%esp)
-	movl	8(%esp), %eax
-	movl	12(%esp), %edx
-	addl	$4, %esp
-	.cfi_adjust_cfa_offset -4
-	ret
-	.cfi_adjust_cfa_offset 4
-.Lsign_indexed_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	addl	$4, %esp
-	.cfi_adjust_cfa_offset -4
-	jmp	divsc3_nan_path
-	end	path_sign_indexed
+	deliver_memory_form path_sign_indexed, 4
+	end_candidate path_sign_indexed, 4, 3
 )asm");
 
 // registers_indexed: each operand loaded once from its indexed address, the
 // arithmetic between registers as the floor's, s = ±1 pushed: the path that
 // src/smith_x87.inc keeps.
 __asm__(R"asm(
-	entry	path_registers_indexed
+	candidate path_registers_indexed
 	choose_indices 12
-	movl	%ecx, %eax
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax
-	pushl	%eax
-	.cfi_adjust_cfa_offset 4
+	sign_from_ecx
+	frame_push %eax
 	arithmetic_in_registers "20(%esp,%ecx,4)", "16(%esp,%edx,4)", "12(%esp,%ecx,4)", "8(%esp,%edx,4)"
-	deliver_x registers_indexed, 4
+	deliver_x path_registers_indexed, 4
 	signed_y_numerator (%esp)
-	deliver_y registers_indexed, 4
-	end	path_registers_indexed
+	return_y 4
+	end_candidate path_registers_indexed, 4, 5
 )asm");
 
 // frame: the four operands' bits chosen by integer cmov into a frame, each
 // loaded once from a plain address, s = ±1 beside them, the arithmetic
 // between registers.
 __asm__(R"asm(
-	entry	path_frame
-	subl	$20, %esp
-	.cfi_adjust_cfa_offset 20
+	candidate path_frame
+	frame_reserve 20
 	# a, b, c, d at 24, 28, 32, 36; p, q, u, v, s at 0, 4, 8, 12, 16.
 	movl	32(%esp), %eax
 	addl	%eax, %eax                        # |c| * 2 as bits
@@ -331,19 +295,18 @@ __asm__(R"asm(
 	xorl	$0xbf800000, %ecx
 	movl	%ecx, 16(%esp)                    # s
 	arithmetic_in_registers 0(%esp), 4(%esp), 8(%esp), 12(%esp)
-	deliver_x frame, 20
+	deliver_x path_frame, 20
 	signed_y_numerator 16(%esp)
-	deliver_y frame, 20
-	end	path_frame
+	return_y 20
+	end_candidate path_frame, 20, 5
 )asm");
 
 // divisor_frame: the divisor parts' bits chosen by integer cmov into a frame
 // (they are not on a chain of dependent divisions), the dividend parts read
 // from their indexed addresses, the arithmetic between registers.
 __asm__(R"asm(
-	entry	path_divisor_frame
-	subl	$12, %esp
-	.cfi_adjust_cfa_offset 12
+	candidate path_divisor_frame
+	frame_reserve 12
 	# a, b, c, d at 16, 20, 24, 28; p, q, s at 0, 4, 8.
 	choose_indices 24
 	movl	28(%esp), %eax
@@ -352,37 +315,31 @@ __asm__(R"asm(
 	movl	24(%esp), %eax
 	cmovb	28(%esp), %eax
 	movl	%eax, 4(%esp)                     # q
-	movl	%ecx, %eax
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax
+	sign_from_ecx
 	movl	%eax, 8(%esp)                     # s
 	arithmetic_in_registers 0(%esp), 4(%esp), "20(%esp,%ecx,4)", "16(%esp,%edx,4)"
-	deliver_x divisor_frame, 12
+	deliver_x path_divisor_frame, 12
 	signed_y_numerator 8(%esp)
-	deliver_y divisor_frame, 12
-	end	path_divisor_frame
+	return_y 12
+	end_candidate path_divisor_frame, 12, 5
 )asm");
 
 // registers_branch: the branch on the comparison, each formula in the
 // register form with plain addresses and its own y's numerator.
 __asm__(R"asm(
-	entry	path_registers_branch
-	movl	12(%esp), %eax
-	movl	16(%esp), %edx
-	andl	$0x7fffffff, %eax
-	andl	$0x7fffffff, %edx
-	cmpl	%edx, %eax
+	candidate path_registers_branch
+	compare_magnitudes
 	jae	.Lregisters_branch_b
 	arithmetic_in_registers 12(%esp), 16(%esp), 4(%esp), 8(%esp)
-	deliver_x registers_branch_a, 0
+	deliver_x path_registers_branch, 0
 	fsubrp	%st, %st(2)                       # v * ratio - u
-	deliver_y registers_branch_a, 0
+	return_y 0
 .Lregisters_branch_b:
 	arithmetic_in_registers 16(%esp), 12(%esp), 8(%esp), 4(%esp)
-	deliver_x registers_branch_b, 0
+	deliver_x path_registers_branch, 0
 	fsubp	%st, %st(2)                        # u - v * ratio
-	deliver_y registers_branch_b, 0
-	end	path_registers_branch
+	return_y 0
+	end_candidate path_registers_branch, 0, 5
 )asm");
 
 // both_subtractions: operands indexed and loaded once, both v * ratio - u
@@ -391,7 +348,7 @@ __asm__(R"asm(
 // last x87 instruction is y's store, as in the others, so that the status
 // word's condition codes come out the same.
 __asm__(R"asm(
-	entry	path_both_subtractions
+	candidate path_both_subtractions
 	choose_indices 12
 	arithmetic_in_registers "16(%esp,%ecx,4)", "12(%esp,%edx,4)", "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
@@ -403,31 +360,18 @@ __asm__(R"asm(
 	fsubp	%st, %st(1)                       # u - v * ratio, x, v * ratio - u, ...
 	fcmovb	%st(2), %st                       # y's numerator, x, v * ratio - u, ...
 	fxch	%st(1)
-	fucomi	%st(0), %st
-	jp	.Lboth_subtractions_nan
-	fstps	4(%esp)                           # y's numerator, v * ratio - u, ...
+	store_x path_both_subtractions, 0         # y's numerator, v * ratio - u, ...
 	fstp	%st(1)                            # y's numerator, denominator, ratio
 	fxch	%st(2)
 	fstp	%st(0)                            # denominator, y's numerator
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lboth_subtractions_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_both_subtractions
+	return_y 0
+	end_candidate path_both_subtractions, 0, 5
 )asm");
 
 // fcmov_divisor: c and d loaded from plain addresses and put in the
 // formula's order by two fcmov, the dividend indexed, s = ±1 pushed.
 __asm__(R"asm(
-	entry	path_fcmov_divisor
+	candidate path_fcmov_divisor
 	choose_indices 12
 	flds	16(%esp)
 	flds	12(%esp)                          # c, d
@@ -436,11 +380,8 @@ __asm__(R"asm(
 	fxch	%st(2)
 	fcmovnb	%st(1), %st                       # q, c, p
 	fstp	%st(1)                            # q, p
-	movl	%ecx, %eax                        # the carry no longer needed
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax
-	pushl	%eax
-	.cfi_adjust_cfa_offset 4
+	sign_from_ecx                             # the carry no longer needed
+	frame_push %eax
 	fld	%st(1)
 	fdiv	%st(1), %st
 	fmul	%st, %st(2)
@@ -451,10 +392,10 @@ __asm__(R"asm(
 	fld	%st(1)
 	fmul	%st(4), %st
 	fadd	%st(1), %st
-	deliver_x fcmov_divisor, 4
+	deliver_x path_fcmov_divisor, 4
 	signed_y_numerator (%esp)
-	deliver_y fcmov_divisor, 4
-	end	path_fcmov_divisor
+	return_y 4
+	end_candidate path_fcmov_divisor, 4, 5
 )asm");
 
 // factors: no choice of operands at all.  With (alpha, beta) = (ratio, 1)
@@ -465,7 +406,7 @@ __asm__(R"asm(
 // alpha and beta depend on the divisor alone, off a chain of dependent
 // divisions.
 __asm__(R"asm(
-	entry	path_factors
+	candidate path_factors
 	choose_indices 12
 	flds	16(%esp,%ecx,4)
 	flds	12(%esp,%edx,4)                   # q, p
@@ -488,26 +429,12 @@ __asm__(R"asm(
 	fmul	%st(6), %st                       # b * beta, a * alpha, b, a, ...
 	faddp	%st, %st(1)                       # x's numerator, b, a, alpha, ...
 	fdiv	%st(4), %st                       # x, b, a, alpha, denominator, beta
-	fucomi	%st(0), %st
-	jp	.Lfactors_nan
-	fstps	4(%esp)
+	store_x path_factors, 0
 	fmulp	%st, %st(2)                       # a, b * alpha, denominator, beta
 	fmulp	%st, %st(3)                       # b * alpha, denominator, a * beta
 	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lfactors_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_factors
+	return_y 0
+	end_candidate path_factors, 0, 6
 )asm");
 
 // Two references, not candidates: each computes formula A whatever the
@@ -516,21 +443,21 @@ __asm__(R"asm(
 // without s; kept_plain_divisor that with the divisor parts read from plain
 // addresses.
 __asm__(R"asm(
-	entry	reference_kept_without_sign
+	candidate reference_kept_without_sign
 	choose_indices 12
 	arithmetic_in_registers "16(%esp,%ecx,4)", "12(%esp,%edx,4)", "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
-	deliver_x kept_without_sign, 0
+	deliver_x reference_kept_without_sign, 0
 	fsubrp	%st, %st(2)
-	deliver_y kept_without_sign, 0
-	end	reference_kept_without_sign
+	return_y 0
+	end_candidate reference_kept_without_sign, 0, 5
 
-	entry	reference_kept_plain_divisor
+	candidate reference_kept_plain_divisor
 	choose_indices 12
 	arithmetic_in_registers 12(%esp), 16(%esp), "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
-	deliver_x kept_plain_divisor, 0
+	deliver_x reference_kept_plain_divisor, 0
 	fsubrp	%st, %st(2)
-	deliver_y kept_plain_divisor, 0
-	end	reference_kept_plain_divisor
+	return_y 0
+	end_candidate reference_kept_plain_divisor, 0, 5
 )asm");
 
 __asm__(R"asm(
