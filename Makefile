@@ -127,9 +127,9 @@ bench:
 	$(DEPS) build bench
 	$(call configure32,-DDIVSC3_BENCH=ON)
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
-	    slow_path_calls
-	bench/processor.sh
+	cmake --build $(BUILD) -j $(JOBS) --target bench_processor divsc3_bench \
+	    ordinary_calls slow_path_calls
+	bench/processor.sh $(BUILD)/bench_processor
 	@echo "== Latency and throughput: 30 repetitions of each benchmark, interleaved (about two minutes)"
 	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/divsc3_bench --benchmark_repetitions=30 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
@@ -163,8 +163,8 @@ bench-paths:
 	$(DEPS) build bench
 	$(call configure32,-DDIVSC3_BENCH=ON)
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target paths_bench
-	bench/processor.sh
+	cmake --build $(BUILD) -j $(JOBS) --target bench_processor paths_bench
+	bench/processor.sh $(BUILD)/bench_processor
 	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/paths_bench --benchmark_repetitions=25 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02
 
