@@ -253,7 +253,7 @@ __asm__(R"asm(
 
 // registers_indexed: each operand loaded once from its indexed address, the
 // arithmetic between registers as the floor's, s = ±1 pushed: the path that
-// src/smith_x87.inc keeps.
+// src/smith_x87.inc kept from e12bb97 to 8bb591e.
 __asm__(R"asm(
 	candidate path_registers_indexed
 	choose_indices 12
@@ -437,11 +437,173 @@ __asm__(R"asm(
 	end_candidate path_factors, 0, 6
 )asm");
 
+// symmetric_ratio: when rounding to nearest or toward zero, which round -t
+// to minus the rounding of t, s * (v * ratio) is v * (s * ratio), whose
+// product by s, exact, lies off y's chain (the ratio depends on the divisor
+// alone): y's numerator is v * (s * ratio) - s * u, each formula's own
+// difference of the same two values, its chain as long as the floor's.
+// Rounding up or down it is not, and a branch on the control word's
+// rounding field, predicted wherever the caller keeps one direction, takes
+// the kept path's s * (v * ratio) instead.  The frame holds s twice, the
+// control word over the lower copy's low half.
+__asm__(R"asm(
+.macro symmetric_y_numerator s
+	# v, u, denominator, ratio
+	flds	\s                                # s, v, u, denominator, ratio
+	fmul	%st, %st(4)                       # s, v, u, denominator, s * ratio
+	fmulp	%st, %st(2)                       # v, s * u, denominator, s * ratio
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	fsubrp	%st, %st(2)                       # denominator, y's numerator
+.endm
+
+# The parity flag set when the control word at `cw`(%esp) rounds to nearest (00)
+# or toward zero (11): its rounding field, bits 10 and 11, is the high
+# byte's 0x0c, which has an even number of bits set just then.
+.macro test_symmetric_rounding cw
+	testb	$0x0c, 1+\cw(%esp)
+.endm
+
+	candidate path_symmetric_ratio
+	choose_indices 12
+	sign_from_ecx
+	frame_push %eax
+	frame_push %eax                           # s at 0 and 4(%esp), a at 12(%esp)
+	fnstcw	(%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	store_x path_symmetric_ratio, 8
+	test_symmetric_rounding 0
+	jnp	.Lsymmetric_ratio_directed
+	symmetric_y_numerator 4(%esp)
+	return_y 8
+.Lsymmetric_ratio_directed:
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	signed_y_numerator 4(%esp)
+	return_y 8
+	end_candidate path_symmetric_ratio, 8, 5
+)asm");
+
+// symmetric_ratio_word: the same with a one-word frame, s as a 16-bit
+// integer (2 * EDX - 1) in its low half, loaded by filds, the control word
+// in its high half.
+__asm__(R"asm(
+	candidate path_symmetric_ratio_word
+	choose_indices 12
+	leal	-1(%edx,%edx), %eax               # s: A 1, B -1
+	frame_push %eax
+	fnstcw	2(%esp)
+	arithmetic_in_registers "20(%esp,%ecx,4)", "16(%esp,%edx,4)", "12(%esp,%ecx,4)", "8(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	store_x path_symmetric_ratio_word, 4
+	test_symmetric_rounding 2
+	jnp	.Lsymmetric_ratio_word_directed
+	filds	(%esp)                            # s, v, u, denominator, ratio
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+	fsubrp	%st, %st(2)
+	return_y 4
+.Lsymmetric_ratio_word_directed:
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	fsubrp	%st, %st(2)
+	return_y 4
+	end_candidate path_symmetric_ratio_word, 4, 5
+)asm");
+
+// symmetric_late_nan: symmetric_ratio_word with x's NaN test moved to its
+// binary32 bits, by integer instructions once both parts are stored, in
+// place of fucomi between x's division and y's numerator; s = 2 * ECX + 1,
+// -1 for A and 1 for B, and y's numerator s * u - v * (s * ratio).  The
+// parts go to the frame, not over the arguments, which the NaN path reads:
+// x to a word of its own, y over s and the control word.  Where x is NaN,
+// y's operations have run first; the NaN path computes y by the same
+// operations on the same values (its formula the ordinary path's unless c
+// or d is a NaN, and then the ratio is a NaN and raises nothing), so the
+// flags come out the same.  The path that src/smith_x87.inc keeps (from
+// this commit on), instruction for instruction.
+__asm__(R"asm(
+.macro return_late_nan_flds name
+	fdivrp	%st, %st(1)                       # y
+	fstps	4(%esp)
+	movl	(%esp), %eax
+	movl	4(%esp), %edx
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+.endm
+
+	candidate path_symmetric_late_nan
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax                           # s, control word, x's word; a at 12(%esp)
+	fnstcw	2(%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fstps	4(%esp)                           # v, u, denominator, ratio
+	test_symmetric_rounding 2
+	jp	1f
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	jmp	2f
+1:	filds	(%esp)                            # s, v, u, denominator, ratio
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+2:	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx                 # x's bits without the sign, shifted
+	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
+	ja	.Lpath_symmetric_late_nan_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_symmetric_late_nan, 8, 0
+)asm");
+
+// symmetric_late_nan_flds: symmetric_late_nan with s as binary32 bits,
+// loaded by flds, the control word in x's word, tested before x's store
+// overwrites it (no instruction between the test and its branch sets the
+// flags).
+__asm__(R"asm(
+	candidate path_symmetric_late_nan_flds
+	choose_indices 12
+	sign_from_ecx
+	frame_push %eax
+	frame_push %eax                           # x's word, s; a at 12(%esp)
+	fnstcw	(%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	test_symmetric_rounding 0
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fstps	(%esp)                            # v, u, denominator, ratio
+	jnp	.Lsymmetric_late_nan_flds_directed
+	symmetric_y_numerator 4(%esp)
+	return_late_nan_flds path_symmetric_late_nan_flds
+.Lsymmetric_late_nan_flds_directed:
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	signed_y_numerator 4(%esp)
+	return_late_nan_flds path_symmetric_late_nan_flds
+	end_candidate path_symmetric_late_nan_flds, 8, 0
+)asm");
+
 // Two references, not candidates: each computes formula A whatever the
 // operands (so it is wrong for half of all divisors and is not checked),
 // to price one part of the kept path.  kept_without_sign is the kept path
 // without s; kept_plain_divisor that with the divisor parts read from plain
-// addresses.
+// addresses; symmetric_only symmetric_ratio's path for nearest and toward
+// zero without the test of the control word (wrong rounding up or down, and
+// so not checked either).
 __asm__(R"asm(
 	candidate reference_kept_without_sign
 	choose_indices 12
@@ -450,6 +612,17 @@ __asm__(R"asm(
 	fsubrp	%st, %st(2)
 	return_y 0
 	end_candidate reference_kept_without_sign, 0, 5
+
+	candidate reference_symmetric_only
+	choose_indices 12
+	sign_from_ecx
+	frame_push %eax
+	arithmetic_in_registers "20(%esp,%ecx,4)", "16(%esp,%edx,4)", "12(%esp,%ecx,4)", "8(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	store_x reference_symmetric_only, 4
+	symmetric_y_numerator (%esp)
+	return_y 4
+	end_candidate reference_symmetric_only, 4, 5
 
 	candidate reference_kept_plain_divisor
 	choose_indices 12

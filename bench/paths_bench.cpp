@@ -44,7 +44,12 @@ complex_float path_registers_branch(float, float, float, float);
 complex_float path_both_subtractions(float, float, float, float);
 complex_float path_fcmov_divisor(float, float, float, float);
 complex_float path_factors(float, float, float, float);
+complex_float path_symmetric_ratio(float, float, float, float);
+complex_float path_symmetric_ratio_word(float, float, float, float);
+complex_float path_symmetric_late_nan(float, float, float, float);
+complex_float path_symmetric_late_nan_flds(float, float, float, float);
 complex_float reference_kept_without_sign(float, float, float, float);
+complex_float reference_symmetric_only(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
 }
 
@@ -74,7 +79,7 @@ const routine candidates[] = {
     {"sign_indexed", path_sign_indexed,
      "indexed addresses, y's numerator times s = +-1"},
     {"registers_indexed", path_registers_indexed,
-     "kept: each operand loaded once from its indexed address, +-1"},
+     "8bb591e: each operand loaded once from its indexed address, +-1"},
     {"frame", path_frame,
      "integer cmov of the four operands into a frame, +-1"},
     {"divisor_frame", path_divisor_frame,
@@ -87,6 +92,14 @@ const routine candidates[] = {
      "c, d ordered by two fcmov, the dividend indexed, +-1"},
     {"factors", path_factors,
      "x = a alpha + b beta, y = b alpha - a beta, alpha and beta by fcmov"},
+    {"symmetric_ratio", path_symmetric_ratio,
+     "kept, but v * (s * ratio) when rounding to nearest or toward zero"},
+    {"symmetric_ratio_word", path_symmetric_ratio_word,
+     "the same, s by filds from the control word's frame word"},
+    {"symmetric_late_nan", path_symmetric_late_nan,
+     "kept: the same, x's NaN test on its bits after both parts' stores"},
+    {"symmetric_late_nan_flds", path_symmetric_late_nan_flds,
+     "the same, s as binary32 bits by flds"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -96,6 +109,8 @@ const routine references[] = {
      "(reference, wrong for B) the kept path without the +-1 products"},
     {"kept_plain_divisor", reference_kept_plain_divisor,
      "(reference, wrong for B) the same, the divisor from plain addresses"},
+    {"symmetric_only", reference_symmetric_only,
+     "(reference, wrong rounding up or down) symmetric_ratio untested"},
 };
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
