@@ -240,11 +240,11 @@ int main(int argc, char **argv) {
       " (targets: latency %.2fx, throughput %.2fx)\n",
       reporter.repetitions(std::string(columns[0]) + "/floor"), targets[0],
       targets[2]);
-  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
+  std::printf("%-24s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
               "through.", "through.", "", "");
-  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
+  std::printf("%-24s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
               "random", "worst", "");
-  std::printf("%-20s", "floor, ns per call");
+  std::printf("%-24s", "floor, ns per call");
   for (double ns : floor_ns)
     std::printf(" %9.2f", ns);
   std::printf("\n");
@@ -254,7 +254,7 @@ int main(int argc, char **argv) {
     if (std::string(r.name) == "floor") continue;
     double worst = 0;
     bool measured = true;
-    std::printf("%-20s", r.name);
+    std::printf("%-24s", r.name);
     for (int c = 0; c < 4; ++c) {
       const double ns =
           reporter.lower_quartile(std::string(columns[c]) + "/" + r.name);
