@@ -597,13 +597,40 @@ __asm__(R"asm(
 	end_candidate path_symmetric_late_nan_flds, 8, 0
 )asm");
 
+// The kept path's code after the arithmetic up to x's numerator, for
+// nearest and toward zero only (no test of the control word), for the
+// references below.
+__asm__(R"asm(
+.macro kept_late_tail name
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+.endm
+)asm");
+
 // Two references, not candidates: each computes formula A whatever the
 // operands (so it is wrong for half of all divisors and is not checked),
 // to price one part of the kept path.  kept_without_sign is the kept path
 // without s; kept_plain_divisor that with the divisor parts read from plain
 // addresses; symmetric_only symmetric_ratio's path for nearest and toward
 // zero without the test of the control word (wrong rounding up or down, and
-// so not checked either).
+// so not checked either); kept_untested_mode the kept path (symmetric_late_nan)
+// without that test, which prices it, and kept_late_plain_divisor that with
+// the divisor from plain addresses (wrong for B too).
 __asm__(R"asm(
 	candidate reference_kept_without_sign
 	choose_indices 12
@@ -623,6 +650,24 @@ __asm__(R"asm(
 	symmetric_y_numerator (%esp)
 	return_y 4
 	end_candidate reference_symmetric_only, 4, 5
+
+	candidate reference_kept_untested_mode
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	kept_late_tail reference_kept_untested_mode
+	end_candidate reference_kept_untested_mode, 8, 0
+
+	candidate reference_kept_late_plain_divisor
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers 20(%esp), 24(%esp), "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	kept_late_tail reference_kept_late_plain_divisor
+	end_candidate reference_kept_late_plain_divisor, 8, 0
 
 	candidate reference_kept_plain_divisor
 	choose_indices 12

@@ -50,6 +50,8 @@ complex_float path_symmetric_late_nan(float, float, float, float);
 complex_float path_symmetric_late_nan_flds(float, float, float, float);
 complex_float reference_kept_without_sign(float, float, float, float);
 complex_float reference_symmetric_only(float, float, float, float);
+complex_float reference_kept_untested_mode(float, float, float, float);
+complex_float reference_kept_late_plain_divisor(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
 }
 
@@ -111,6 +113,10 @@ const routine references[] = {
      "(reference, wrong for B) the same, the divisor from plain addresses"},
     {"symmetric_only", reference_symmetric_only,
      "(reference, wrong rounding up or down) symmetric_ratio untested"},
+    {"kept_untested_mode", reference_kept_untested_mode,
+     "(reference, wrong rounding up or down) the kept path untested"},
+    {"kept_late_plain_divisor", reference_kept_late_plain_divisor,
+     "(reference, wrong for B too) the same, divisor from plain addresses"},
 };
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
