@@ -522,8 +522,8 @@ __asm__(R"asm(
 // y's operations have run first; the NaN path computes y by the same
 // operations on the same values (its formula the ordinary path's unless c
 // or d is a NaN, and then the ratio is a NaN and raises nothing), so the
-// flags come out the same.  The path that src/smith_x87.inc keeps (from
-// this commit on), instruction for instruction.
+// flags come out the same.  The path that src/smith_x87.inc kept at b448be6,
+// instruction for instruction.
 __asm__(R"asm(
 .macro return_late_nan_flds name
 	fdivrp	%st, %st(1)                       # y
@@ -570,6 +570,44 @@ __asm__(R"asm(
 	ret
 	.cfi_adjust_cfa_offset 8
 	end_candidate path_symmetric_late_nan, 8, 0
+)asm");
+
+// symmetric_late_cw: symmetric_late_nan with the control word stored just
+// before its test, after x's store, in place of first thing: the path that
+// src/smith_x87.inc keeps, instruction for instruction.
+__asm__(R"asm(
+	candidate path_symmetric_late_cw
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_symmetric_late_cw_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_symmetric_late_cw, 8, 0
 )asm");
 
 // symmetric_late_nan_flds: symmetric_late_nan with s as binary32 bits,

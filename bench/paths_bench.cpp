@@ -48,6 +48,7 @@ complex_float path_symmetric_ratio(float, float, float, float);
 complex_float path_symmetric_ratio_word(float, float, float, float);
 complex_float path_symmetric_late_nan(float, float, float, float);
 complex_float path_symmetric_late_nan_flds(float, float, float, float);
+complex_float path_symmetric_late_cw(float, float, float, float);
 complex_float reference_kept_without_sign(float, float, float, float);
 complex_float reference_symmetric_only(float, float, float, float);
 complex_float reference_kept_untested_mode(float, float, float, float);
@@ -99,9 +100,11 @@ const routine candidates[] = {
     {"symmetric_ratio_word", path_symmetric_ratio_word,
      "the same, s by filds from the control word's frame word"},
     {"symmetric_late_nan", path_symmetric_late_nan,
-     "kept: the same, x's NaN test on its bits after both parts' stores"},
+     "b448be6: the same, x's NaN test on its bits after both stores"},
     {"symmetric_late_nan_flds", path_symmetric_late_nan_flds,
      "the same, s as binary32 bits by flds"},
+    {"symmetric_late_cw", path_symmetric_late_cw,
+     "kept: the same, the control word stored after x, before its test"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
