@@ -667,8 +667,9 @@ __asm__(R"asm(
 // addresses; symmetric_only symmetric_ratio's path for nearest and toward
 // zero without the test of the control word (wrong rounding up or down, and
 // so not checked either); kept_untested_mode the kept path (symmetric_late_nan)
-// without that test, which prices it, and kept_late_plain_divisor that with
-// the divisor from plain addresses (wrong for B too).
+// without that test, which prices it, kept_late_plain_divisor that with
+// the divisor from plain addresses (wrong for B too), and kept_fixed_indices
+// that with formula A's indices whatever the operands, no comparison.
 __asm__(R"asm(
 	candidate reference_kept_without_sign
 	choose_indices 12
@@ -706,6 +707,16 @@ __asm__(R"asm(
 	arithmetic_in_registers 20(%esp), 24(%esp), "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	kept_late_tail reference_kept_late_plain_divisor
 	end_candidate reference_kept_late_plain_divisor, 8, 0
+
+	candidate reference_kept_fixed_indices
+	movl	$-1, %ecx                         # formula A's indices, whatever c and d
+	movl	$1, %edx
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	kept_late_tail reference_kept_fixed_indices
+	end_candidate reference_kept_fixed_indices, 8, 0
 
 	candidate reference_kept_plain_divisor
 	choose_indices 12

@@ -53,6 +53,7 @@ complex_float reference_kept_without_sign(float, float, float, float);
 complex_float reference_symmetric_only(float, float, float, float);
 complex_float reference_kept_untested_mode(float, float, float, float);
 complex_float reference_kept_late_plain_divisor(float, float, float, float);
+complex_float reference_kept_fixed_indices(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
 }
 
@@ -120,6 +121,8 @@ const routine references[] = {
      "(reference, wrong rounding up or down) the kept path untested"},
     {"kept_late_plain_divisor", reference_kept_late_plain_divisor,
      "(reference, wrong for B too) the same, divisor from plain addresses"},
+    {"kept_fixed_indices", reference_kept_fixed_indices,
+     "(reference, wrong for B too) the same, A's indices, no comparison"},
 };
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
