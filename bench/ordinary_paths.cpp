@@ -20,7 +20,11 @@
 // operand addresses indexed by the comparison, the operands' bits copied by
 // integer cmov into a frame, fcmov; and for y's numerator fcmov or a product
 // by s = ±1 (s * (v * ratio) - s * u is exact after the product's rounding,
-// so it is either formula's numerator in every rounding direction).
+// so it is either formula's numerator in every rounding direction).  The
+// symmetric_* candidates take that product on the ratio instead,
+// v * (s * ratio), the same bits when rounding to nearest or toward zero
+// only, and branch on the caller's control word to the other form when it
+// rounds up or down.
 //
 // With a frame, the arguments sit higher by its size; nothing is stored
 // below %esp, which a signal handler may overwrite.
