@@ -31,10 +31,10 @@
 // red zone below the stack pointer, at -16, -12, -8 and -4(%rsp), and the
 // ordinary path's 8-byte frame, s first, to -24(%rsp): a function that makes
 // no call may use it without a frame.  The macro delivers y and x to the
-// frame's two words.  Each is loaded back at
-// the size it was stored with, so that the load is forwarded from its store
-// (one 8-byte load of both would wait for the two stores to reach the
-// cache), and unpcklps, which only moves bits, puts them together.  The NaN
+// frame's two words.  Each is loaded back at the size it was stored with, so
+// that the load is forwarded from its store (one 8-byte load of both would
+// wait for the two stores to reach the cache), and unpcklps, which only
+// moves bits, puts them together.  The NaN
 // path is reached by a jump with the arguments untouched, so the ordinary
 // path makes no call.
 __asm__(
