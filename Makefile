@@ -99,13 +99,15 @@ all:
 	$(call for64,$(BUILD64)/cdiv 1 2 3 4)
 	$(call for64,$(BUILD64)/cdiv --correctly-rounded 1 2 3 4)
 
+# The benchmarks are built too, not run, so that a fault in them shows here
+# and not only when someone next times the routine.
 test:
-	$(DEPS) build test
-	$(call configure32,-DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON)
+	$(DEPS) build test bench
+	$(call configure32,-DDIVSC3_TESTS=ON -DDIVSC3_BENCH=ON -DDIVSC3_WERROR=ON)
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(SKIP64)
-	$(call for64,$(call configure64,-DDIVSC3_TESTS=ON -DDIVSC3_WERROR=ON))
+	$(call for64,$(call configure64,-DDIVSC3_TESTS=ON -DDIVSC3_BENCH=ON -DDIVSC3_WERROR=ON))
 	$(call for64,$(SAVE_SETTINGS64))
 	$(call for64,cmake --build $(BUILD64) -j $(JOBS))
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
@@ -125,9 +127,9 @@ bench:
 	$(DEPS) build bench
 	$(call configure32,-DDIVSC3_BENCH=ON)
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target divsc3_bench ordinary_calls \
-	    slow_path_calls
-	bench/processor.sh
+	cmake --build $(BUILD) -j $(JOBS) --target bench_processor divsc3_bench \
+	    ordinary_calls slow_path_calls
+	bench/processor.sh $(BUILD)/bench_processor
 	@echo "== Latency and throughput: 30 repetitions of each benchmark, interleaved (about two minutes)"
 	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/divsc3_bench --benchmark_repetitions=30 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
@@ -161,8 +163,8 @@ bench-paths:
 	$(DEPS) build bench
 	$(call configure32,-DDIVSC3_BENCH=ON)
 	$(SAVE_SETTINGS)
-	cmake --build $(BUILD) -j $(JOBS) --target paths_bench
-	bench/processor.sh
+	cmake --build $(BUILD) -j $(JOBS) --target bench_processor paths_bench
+	bench/processor.sh $(BUILD)/bench_processor
 	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/paths_bench --benchmark_repetitions=25 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02
 

@@ -20,59 +20,109 @@
 // operand addresses indexed by the comparison, the operands' bits copied by
 // integer cmov into a frame, fcmov; and for y's numerator fcmov or a product
 // by s = ±1 (s * (v * ratio) - s * u is exact after the product's rounding,
-// so it is either formula's numerator in every rounding direction).
+// so it is either formula's numerator in every rounding direction).  The
+// symmetric_* candidates take that product on the ratio instead,
+// v * (s * ratio), the same bits when rounding to nearest or toward zero
+// only, and branch on the caller's control word to the other form when it
+// rounds up or down.
 //
 // With a frame, the arguments sit higher by its size; nothing is stored
 // below %esp, which a signal handler may overwrite.
 
 // The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
 
-__asm__(R"asm(
+__asm__(
+#include "support/frozen_path.inc"
+    R"asm(
 	.pushsection .text
 
-# Delivery after the register-form arithmetic, in two halves around the
-# candidate's own y's numerator.  deliver_x starts from x's numerator, v, u,
-# the denominator and the ratio, and leaves u, the denominator and v * ratio;
-# the candidate leaves the denominator and y's numerator; deliver_y divides
-# and returns.  `frame` is the frame's size.
-.macro deliver_x name, frame
-	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
-	fucomi	%st(0), %st
-	jp	.L\name\()_nan
-	fstps	4+\frame(%esp)                    # v, u, denominator, ratio
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+# The frame of every candidate: `candidate name` begins the entry `name`;
+# `end_candidate name, frame, registers` ends it with its one NaN exit,
+# .L<name>_nan, which pops `registers` x87 values and the frame of `frame`
+# bytes and leaves for the routine's NaN path with the arguments untouched.
+.macro candidate name
+	.p2align 4
+	.globl	\name
+	.type	\name, @function
+\name:
+	.cfi_startproc
+	endbr32
 .endm
 
-.macro deliver_y name, frame
+.macro end_candidate name, frame, registers
+.L\name\()_nan:
+	.rept	\registers
+	fstp	%st(0)
+	.endr
+	frame_pop \frame
+	jmp	divsc3_nan_path
+	.cfi_endproc
+	.size	\name, .-\name
+.endm
+
+# A frame: one register's word pushed, or `size` bytes reserved; popped.
+.macro frame_push register
+	pushl	\register
+	.cfi_adjust_cfa_offset 4
+.endm
+
+.macro frame_reserve size
+	subl	$\size, %esp
+	.cfi_adjust_cfa_offset \size
+.endm
+
+.macro frame_pop size
+	.if \size
+	addl	$\size, %esp
+	.cfi_adjust_cfa_offset -\size
+	.endif
+.endm
+
+# Delivery.  store_x tests x, on top, for NaN (to the NaN exit) and stores it
+# over a; return_y divides y's numerator, under the denominator on top,
+# stores y over b, and returns both parts with the frame popped.
+.macro store_x name, frame
+	fucomi	%st(0), %st
+	jp	.L\name\()_nan
+	fstps	4+\frame(%esp)
+.endm
+
+.macro return_y frame
 	fdivrp	%st, %st(1)                       # y
 	fstps	8+\frame(%esp)
 	movl	4+\frame(%esp), %eax
 	movl	8+\frame(%esp), %edx
-	.if \frame
-	addl	$\frame, %esp
-	.cfi_adjust_cfa_offset -\frame
-	.endif
+	frame_pop \frame
 	ret
 	.cfi_adjust_cfa_offset \frame
-.L\name\()_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	.if \frame
-	addl	$\frame, %esp
-	.cfi_adjust_cfa_offset -\frame
-	.endif
-	jmp	divsc3_nan_path
 .endm
 
-# y's numerator s * (v * ratio) - s * u, s = ±1 at `s`.
-.macro signed_y_numerator s
-	flds	\s                                # s, u, denominator, v * ratio
-	fmul	%st, %st(3)                       # s, u, denominator, s * (v * ratio)
-	fmulp	%st, %st(1)                       # s * u, denominator, ...
-	fsubrp	%st, %st(2)                       # denominator, y's numerator
+# The memory form's arithmetic, operands read inside the instructions:
+# ratio_in_memory leaves the ratio; the rest leaves x's numerator, the
+# denominator and y's numerator (`subtract` fsubs for formula A, fsubrs for
+# B), which deliver_memory_form divides and delivers (3 registers at its NaN
+# exit).
+.macro ratio_in_memory p, q
+	flds	\p
+	fdivs	\q                                # ratio
+.endm
+
+.macro rest_in_memory p, q, u, v, subtract
+	fld	%st(0)
+	fmuls	\p
+	fadds	\q                                # denominator, ratio
+	fld	%st(1)
+	fmuls	\v
+	\subtract \u                              # y's numerator, denominator, ratio
+	fxch	%st(2)
+	fmuls	\u
+	fadds	\v                                # x's numerator, denominator, y's
+.endm
+
+.macro deliver_memory_form name, frame
+	fdiv	%st(1), %st                       # x, denominator, y's numerator
+	store_x \name, \frame
+	return_y \frame
 .endm
 
 # The register form's arithmetic up to x's numerator, as the floor has it:
@@ -92,6 +142,23 @@ __asm__(R"asm(
 	fadd	%st(1), %st                       # x's numerator, v, u, ...
 .endm
 
+# After it, deliver_x divides and delivers x and leaves u, the denominator
+# and v * ratio; the candidate leaves the denominator and y's numerator for
+# return_y (5 registers at the NaN exit).
+.macro deliver_x name, frame
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	store_x \name, \frame                     # v, u, denominator, ratio
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+.endm
+
+# y's numerator s * (v * ratio) - s * u, s = ±1 at `s`.
+.macro signed_y_numerator s
+	flds	\s                                # s, u, denominator, v * ratio
+	fmul	%st, %st(3)                       # s, u, denominator, s * (v * ratio)
+	fmulp	%st, %st(1)                       # s * u, denominator, ...
+	fsubrp	%st, %st(2)                       # denominator, y's numerator
+.endm
+
 # The comparison of the landed path: ECX -1 for A and 0 for B, EDX 1 for A
 # and 0 for B, the carry set for A; `base` is the offset of c.
 .macro choose_indices base
@@ -105,57 +172,28 @@ __asm__(R"asm(
 	sbbl	%ecx, %ecx
 .endm
 
-.macro entry name
-	.p2align 4
-	.globl	\name
-	.type	\name, @function
-\name:
-	.cfi_startproc
-	endbr32
+# s = ±1 as binary32 bits in EAX from ECX: A 1, B -1.
+.macro sign_from_ecx
+	movl	%ecx, %eax
+	andl	$0x80000000, %eax
+	xorl	$0xbf800000, %eax
 .endm
 
-.macro end name
-	.cfi_endproc
-	.size	\name, .-\name
+# The comparison for a branch: the carry set for formula A.
+.macro compare_magnitudes
+	movl	12(%esp), %eax
+	movl	16(%esp), %edx
+	andl	$0x7fffffff, %eax
+	andl	$0x7fffffff, %edx
+	cmpl	%edx, %eax
 .endm
 )asm");
 
 // landed: the routine's path from 9c1035a to 0670cb4 (34 instructions):
-// operand addresses indexed by the comparison, two fcmov for y's numerator.
+// operand addresses indexed by the comparison, two fcmov; the frozen copy
+// that tests/ordinary_path/frozen_path_test holds the routine to.
 __asm__(R"asm(
-	entry	path_landed
-	choose_indices 12
-	flds	16(%esp,%ecx,4)
-	fdivs	12(%esp,%edx,4)
-	fld	%st(0)
-	fmuls	16(%esp,%ecx,4)
-	fadds	12(%esp,%edx,4)
-	fld	%st(1)
-	fmuls	4(%esp,%edx,4)
-	flds	8(%esp,%ecx,4)
-	fld	%st(1)
-	fcmovnb	%st(1), %st
-	fxch	%st(2)
-	fcmovb	%st(1), %st
-	fsubrp	%st, %st(2)
-	fmulp	%st, %st(3)
-	fxch	%st(2)
-	fadds	4(%esp,%edx,4)
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Llanded_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Llanded_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_landed
+	frozen_path path_landed
 )asm");
 
 // branch: the path before the landed one (commit 64d9b17), a branch on the
@@ -163,121 +201,44 @@ __asm__(R"asm(
 // without that path's NaN guard, so that it takes the landed formula for
 // every operand set.
 __asm__(R"asm(
-	entry	path_branch
-	movl	12(%esp), %eax
-	movl	16(%esp), %edx
-	andl	$0x7fffffff, %eax
-	andl	$0x7fffffff, %edx
-	cmpl	%edx, %eax
+	candidate path_branch
+	compare_magnitudes
 	jae	.Lbranch_b
-	flds	12(%esp)
-	fdivs	16(%esp)
-	fld	%st(0)
-	fmuls	12(%esp)
-	fadds	16(%esp)
-	fld	%st(1)
-	fmuls	8(%esp)
-	fsubs	4(%esp)
-	fxch	%st(2)
-	fmuls	4(%esp)
-	fadds	8(%esp)
+	ratio_in_memory 12(%esp), 16(%esp)
+	rest_in_memory 12(%esp), 16(%esp), 4(%esp), 8(%esp), fsubs
 	jmp	.Lbranch_deliver
 .Lbranch_b:
-	flds	16(%esp)
-	fdivs	12(%esp)
-	fld	%st(0)
-	fmuls	16(%esp)
-	fadds	12(%esp)
-	fld	%st(1)
-	fmuls	4(%esp)
-	fsubrs	8(%esp)
-	fxch	%st(2)
-	fmuls	8(%esp)
-	fadds	4(%esp)
+	ratio_in_memory 16(%esp), 12(%esp)
+	rest_in_memory 16(%esp), 12(%esp), 8(%esp), 4(%esp), fsubrs
 .Lbranch_deliver:
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lbranch_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lbranch_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_branch
+	deliver_memory_form path_branch, 0
+	end_candidate path_branch, 0, 3
 )asm");
 
 // branch_after_ratio: the ratio's division issued from indexed addresses
 // before the branch, so that a mispredicted branch refetches while the
 // division runs; the rest with plain addresses.
 __asm__(R"asm(
-	entry	path_branch_after_ratio
+	candidate path_branch_after_ratio
 	choose_indices 12
-	flds	16(%esp,%ecx,4)
-	fdivs	12(%esp,%edx,4)                   # ratio
+	ratio_in_memory "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	jae	.Lbranch_after_ratio_b
-	fld	%st(0)
-	fmuls	12(%esp)
-	fadds	16(%esp)
-	fld	%st(1)
-	fmuls	8(%esp)
-	fsubs	4(%esp)
-	fxch	%st(2)
-	fmuls	4(%esp)
-	fadds	8(%esp)
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lbranch_after_ratio_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
+	rest_in_memory 12(%esp), 16(%esp), 4(%esp), 8(%esp), fsubs
+	deliver_memory_form path_branch_after_ratio, 0
 .Lbranch_after_ratio_b:
-	fld	%st(0)
-	fmuls	16(%esp)
-	fadds	12(%esp)
-	fld	%st(1)
-	fmuls	4(%esp)
-	fsubrs	8(%esp)
-	fxch	%st(2)
-	fmuls	8(%esp)
-	fadds	4(%esp)
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lbranch_after_ratio_nan
-	fstps	4(%esp)
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lbranch_after_ratio_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_branch_after_ratio
+	rest_in_memory 16(%esp), 12(%esp), 8(%esp), 4(%esp), fsubrs
+	deliver_memory_form path_branch_after_ratio, 0
+	end_candidate path_branch_after_ratio, 0, 3
 )asm");
 
 // sign_indexed: the landed path with y's numerator as s * (v * ratio) - s * u,
 // s = ±1 pushed as a binary32, in place of the two fcmov.
 __asm__(R"asm(
-	entry	path_sign_indexed
+	candidate path_sign_indexed
 	choose_indices 12
-	movl	%ecx, %eax
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax                 # s: A 1, B -1
-	pushl	%eax
-	.cfi_adjust_cfa_offset 4
-	flds	20(%esp,%ecx,4)                   # p
-	fdivs	16(%esp,%edx,4)                   # ratio
+	sign_from_ecx
+	frame_push %eax
+	ratio_in_memory "20(%esp,%ecx,4)", "16(%esp,%edx,4)"
 	fld	%st(0)
 	fmuls	20(%esp,%ecx,4)
 	fadds	16(%esp,%edx,4)                   # denominator, ratio
@@ -290,53 +251,31 @@ __asm__(R"asm(
 	fxch	%st(2)
 	fmuls	12(%esp,%ecx,4)
 	fadds	8(%esp,%edx,4)                    # x's numerator, denominator, y's
-	fdiv	%st(1), %st
-	fucomi	%st(0), %st
-	jp	.Lsign_indexed_nan
-	fstps	8(%esp)
-	fdivrp	%st, %st(1)
-	fstps	12(%esp)
-	movl	8(%esp), %eax
-	movl	12(%esp), %edx
-	addl	$4, %esp
-	.cfi_adjust_cfa_offset -4
-	ret
-	.cfi_adjust_cfa_offset 4
-.Lsign_indexed_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	addl	$4, %esp
-	.cfi_adjust_cfa_offset -4
-	jmp	divsc3_nan_path
-	end	path_sign_indexed
+	deliver_memory_form path_sign_indexed, 4
+	end_candidate path_sign_indexed, 4, 3
 )asm");
 
 // registers_indexed: each operand loaded once from its indexed address, the
 // arithmetic between registers as the floor's, s = ±1 pushed: the path that
-// src/smith_x87.inc keeps.
+// src/smith_x87.inc kept from e12bb97 to 8bb591e.
 __asm__(R"asm(
-	entry	path_registers_indexed
+	candidate path_registers_indexed
 	choose_indices 12
-	movl	%ecx, %eax
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax
-	pushl	%eax
-	.cfi_adjust_cfa_offset 4
+	sign_from_ecx
+	frame_push %eax
 	arithmetic_in_registers "20(%esp,%ecx,4)", "16(%esp,%edx,4)", "12(%esp,%ecx,4)", "8(%esp,%edx,4)"
-	deliver_x registers_indexed, 4
+	deliver_x path_registers_indexed, 4
 	signed_y_numerator (%esp)
-	deliver_y registers_indexed, 4
-	end	path_registers_indexed
+	return_y 4
+	end_candidate path_registers_indexed, 4, 5
 )asm");
 
 // frame: the four operands' bits chosen by integer cmov into a frame, each
 // loaded once from a plain address, s = ±1 beside them, the arithmetic
 // between registers.
 __asm__(R"asm(
-	entry	path_frame
-	subl	$20, %esp
-	.cfi_adjust_cfa_offset 20
+	candidate path_frame
+	frame_reserve 20
 	# a, b, c, d at 24, 28, 32, 36; p, q, u, v, s at 0, 4, 8, 12, 16.
 	movl	32(%esp), %eax
 	addl	%eax, %eax                        # |c| * 2 as bits
@@ -360,19 +299,18 @@ __asm__(R"asm(
 	xorl	$0xbf800000, %ecx
 	movl	%ecx, 16(%esp)                    # s
 	arithmetic_in_registers 0(%esp), 4(%esp), 8(%esp), 12(%esp)
-	deliver_x frame, 20
+	deliver_x path_frame, 20
 	signed_y_numerator 16(%esp)
-	deliver_y frame, 20
-	end	path_frame
+	return_y 20
+	end_candidate path_frame, 20, 5
 )asm");
 
 // divisor_frame: the divisor parts' bits chosen by integer cmov into a frame
 // (they are not on a chain of dependent divisions), the dividend parts read
 // from their indexed addresses, the arithmetic between registers.
 __asm__(R"asm(
-	entry	path_divisor_frame
-	subl	$12, %esp
-	.cfi_adjust_cfa_offset 12
+	candidate path_divisor_frame
+	frame_reserve 12
 	# a, b, c, d at 16, 20, 24, 28; p, q, s at 0, 4, 8.
 	choose_indices 24
 	movl	28(%esp), %eax
@@ -381,37 +319,31 @@ __asm__(R"asm(
 	movl	24(%esp), %eax
 	cmovb	28(%esp), %eax
 	movl	%eax, 4(%esp)                     # q
-	movl	%ecx, %eax
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax
+	sign_from_ecx
 	movl	%eax, 8(%esp)                     # s
 	arithmetic_in_registers 0(%esp), 4(%esp), "20(%esp,%ecx,4)", "16(%esp,%edx,4)"
-	deliver_x divisor_frame, 12
+	deliver_x path_divisor_frame, 12
 	signed_y_numerator 8(%esp)
-	deliver_y divisor_frame, 12
-	end	path_divisor_frame
+	return_y 12
+	end_candidate path_divisor_frame, 12, 5
 )asm");
 
 // registers_branch: the branch on the comparison, each formula in the
 // register form with plain addresses and its own y's numerator.
 __asm__(R"asm(
-	entry	path_registers_branch
-	movl	12(%esp), %eax
-	movl	16(%esp), %edx
-	andl	$0x7fffffff, %eax
-	andl	$0x7fffffff, %edx
-	cmpl	%edx, %eax
+	candidate path_registers_branch
+	compare_magnitudes
 	jae	.Lregisters_branch_b
 	arithmetic_in_registers 12(%esp), 16(%esp), 4(%esp), 8(%esp)
-	deliver_x registers_branch_a, 0
+	deliver_x path_registers_branch, 0
 	fsubrp	%st, %st(2)                       # v * ratio - u
-	deliver_y registers_branch_a, 0
+	return_y 0
 .Lregisters_branch_b:
 	arithmetic_in_registers 16(%esp), 12(%esp), 8(%esp), 4(%esp)
-	deliver_x registers_branch_b, 0
+	deliver_x path_registers_branch, 0
 	fsubp	%st, %st(2)                        # u - v * ratio
-	deliver_y registers_branch_b, 0
-	end	path_registers_branch
+	return_y 0
+	end_candidate path_registers_branch, 0, 5
 )asm");
 
 // both_subtractions: operands indexed and loaded once, both v * ratio - u
@@ -420,7 +352,7 @@ __asm__(R"asm(
 // last x87 instruction is y's store, as in the others, so that the status
 // word's condition codes come out the same.
 __asm__(R"asm(
-	entry	path_both_subtractions
+	candidate path_both_subtractions
 	choose_indices 12
 	arithmetic_in_registers "16(%esp,%ecx,4)", "12(%esp,%edx,4)", "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
@@ -432,31 +364,18 @@ __asm__(R"asm(
 	fsubp	%st, %st(1)                       # u - v * ratio, x, v * ratio - u, ...
 	fcmovb	%st(2), %st                       # y's numerator, x, v * ratio - u, ...
 	fxch	%st(1)
-	fucomi	%st(0), %st
-	jp	.Lboth_subtractions_nan
-	fstps	4(%esp)                           # y's numerator, v * ratio - u, ...
+	store_x path_both_subtractions, 0         # y's numerator, v * ratio - u, ...
 	fstp	%st(1)                            # y's numerator, denominator, ratio
 	fxch	%st(2)
 	fstp	%st(0)                            # denominator, y's numerator
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
-	ret
-.Lboth_subtractions_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_both_subtractions
+	return_y 0
+	end_candidate path_both_subtractions, 0, 5
 )asm");
 
 // fcmov_divisor: c and d loaded from plain addresses and put in the
 // formula's order by two fcmov, the dividend indexed, s = ±1 pushed.
 __asm__(R"asm(
-	entry	path_fcmov_divisor
+	candidate path_fcmov_divisor
 	choose_indices 12
 	flds	16(%esp)
 	flds	12(%esp)                          # c, d
@@ -465,11 +384,8 @@ __asm__(R"asm(
 	fxch	%st(2)
 	fcmovnb	%st(1), %st                       # q, c, p
 	fstp	%st(1)                            # q, p
-	movl	%ecx, %eax                        # the carry no longer needed
-	andl	$0x80000000, %eax
-	xorl	$0xbf800000, %eax
-	pushl	%eax
-	.cfi_adjust_cfa_offset 4
+	sign_from_ecx                             # the carry no longer needed
+	frame_push %eax
 	fld	%st(1)
 	fdiv	%st(1), %st
 	fmul	%st, %st(2)
@@ -480,10 +396,10 @@ __asm__(R"asm(
 	fld	%st(1)
 	fmul	%st(4), %st
 	fadd	%st(1), %st
-	deliver_x fcmov_divisor, 4
+	deliver_x path_fcmov_divisor, 4
 	signed_y_numerator (%esp)
-	deliver_y fcmov_divisor, 4
-	end	path_fcmov_divisor
+	return_y 4
+	end_candidate path_fcmov_divisor, 4, 5
 )asm");
 
 // factors: no choice of operands at all.  With (alpha, beta) = (ratio, 1)
@@ -494,7 +410,7 @@ __asm__(R"asm(
 // alpha and beta depend on the divisor alone, off a chain of dependent
 // divisions.
 __asm__(R"asm(
-	entry	path_factors
+	candidate path_factors
 	choose_indices 12
 	flds	16(%esp,%ecx,4)
 	flds	12(%esp,%edx,4)                   # q, p
@@ -517,49 +433,302 @@ __asm__(R"asm(
 	fmul	%st(6), %st                       # b * beta, a * alpha, b, a, ...
 	faddp	%st, %st(1)                       # x's numerator, b, a, alpha, ...
 	fdiv	%st(4), %st                       # x, b, a, alpha, denominator, beta
-	fucomi	%st(0), %st
-	jp	.Lfactors_nan
-	fstps	4(%esp)
+	store_x path_factors, 0
 	fmulp	%st, %st(2)                       # a, b * alpha, denominator, beta
 	fmulp	%st, %st(3)                       # b * alpha, denominator, a * beta
 	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)
-	fstps	8(%esp)
-	movl	4(%esp), %eax
-	movl	8(%esp), %edx
+	return_y 0
+	end_candidate path_factors, 0, 6
+)asm");
+
+// symmetric_ratio: when rounding to nearest or toward zero, which round -t
+// to minus the rounding of t, s * (v * ratio) is v * (s * ratio), whose
+// product by s, exact, lies off y's chain (the ratio depends on the divisor
+// alone): y's numerator is v * (s * ratio) - s * u, each formula's own
+// difference of the same two values, its chain as long as the floor's.
+// Rounding up or down it is not, and a branch on the control word's
+// rounding field, predicted wherever the caller keeps one direction, takes
+// the kept path's s * (v * ratio) instead.  The frame holds s twice, the
+// control word over the lower copy's low half.
+__asm__(R"asm(
+.macro symmetric_y_numerator s
+	# v, u, denominator, ratio
+	flds	\s                                # s, v, u, denominator, ratio
+	fmul	%st, %st(4)                       # s, v, u, denominator, s * ratio
+	fmulp	%st, %st(2)                       # v, s * u, denominator, s * ratio
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	fsubrp	%st, %st(2)                       # denominator, y's numerator
+.endm
+
+# The parity flag set when the control word at `cw`(%esp) rounds to nearest (00)
+# or toward zero (11): its rounding field, bits 10 and 11, is the high
+# byte's 0x0c, which has an even number of bits set just then.
+.macro test_symmetric_rounding cw
+	testb	$0x0c, 1+\cw(%esp)
+.endm
+
+	candidate path_symmetric_ratio
+	choose_indices 12
+	sign_from_ecx
+	frame_push %eax
+	frame_push %eax                           # s at 0 and 4(%esp), a at 12(%esp)
+	fnstcw	(%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	store_x path_symmetric_ratio, 8
+	test_symmetric_rounding 0
+	jnp	.Lsymmetric_ratio_directed
+	symmetric_y_numerator 4(%esp)
+	return_y 8
+.Lsymmetric_ratio_directed:
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	signed_y_numerator 4(%esp)
+	return_y 8
+	end_candidate path_symmetric_ratio, 8, 5
+)asm");
+
+// symmetric_ratio_word: the same with a one-word frame, s as a 16-bit
+// integer (2 * EDX - 1) in its low half, loaded by filds, the control word
+// in its high half.
+__asm__(R"asm(
+	candidate path_symmetric_ratio_word
+	choose_indices 12
+	leal	-1(%edx,%edx), %eax               # s: A 1, B -1
+	frame_push %eax
+	fnstcw	2(%esp)
+	arithmetic_in_registers "20(%esp,%ecx,4)", "16(%esp,%edx,4)", "12(%esp,%ecx,4)", "8(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	store_x path_symmetric_ratio_word, 4
+	test_symmetric_rounding 2
+	jnp	.Lsymmetric_ratio_word_directed
+	filds	(%esp)                            # s, v, u, denominator, ratio
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+	fsubrp	%st, %st(2)
+	return_y 4
+.Lsymmetric_ratio_word_directed:
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	fsubrp	%st, %st(2)
+	return_y 4
+	end_candidate path_symmetric_ratio_word, 4, 5
+)asm");
+
+// symmetric_late_nan: symmetric_ratio_word with x's NaN test moved to its
+// binary32 bits, by integer instructions once both parts are stored, in
+// place of fucomi between x's division and y's numerator; s = 2 * ECX + 1,
+// -1 for A and 1 for B, and y's numerator s * u - v * (s * ratio).  The
+// parts go to the frame, not over the arguments, which the NaN path reads:
+// x to a word of its own, y over s and the control word.  Where x is NaN,
+// y's operations have run first; the NaN path computes y by the same
+// operations on the same values (its formula the ordinary path's unless c
+// or d is a NaN, and then the ratio is a NaN and raises nothing), so the
+// flags come out the same.  The path that src/smith_x87.inc kept at b448be6,
+// instruction for instruction.
+__asm__(R"asm(
+.macro return_late_nan_flds name
+	fdivrp	%st, %st(1)                       # y
+	fstps	4(%esp)
+	movl	(%esp), %eax
+	movl	4(%esp), %edx
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	frame_pop 8
 	ret
-.Lfactors_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	jmp	divsc3_nan_path
-	end	path_factors
+	.cfi_adjust_cfa_offset 8
+.endm
+
+	candidate path_symmetric_late_nan
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax                           # s, control word, x's word; a at 12(%esp)
+	fnstcw	2(%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fstps	4(%esp)                           # v, u, denominator, ratio
+	test_symmetric_rounding 2
+	jp	1f
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	jmp	2f
+1:	filds	(%esp)                            # s, v, u, denominator, ratio
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+2:	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx                 # x's bits without the sign, shifted
+	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
+	ja	.Lpath_symmetric_late_nan_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_symmetric_late_nan, 8, 0
+)asm");
+
+// symmetric_late_cw: symmetric_late_nan with the control word stored just
+// before its test, after x's store, in place of first thing: the path that
+// src/smith_x87.inc keeps, instruction for instruction.
+__asm__(R"asm(
+	candidate path_symmetric_late_cw
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_symmetric_late_cw_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_symmetric_late_cw, 8, 0
+)asm");
+
+// symmetric_late_nan_flds: symmetric_late_nan with s as binary32 bits,
+// loaded by flds, the control word in x's word, tested before x's store
+// overwrites it (no instruction between the test and its branch sets the
+// flags).
+__asm__(R"asm(
+	candidate path_symmetric_late_nan_flds
+	choose_indices 12
+	sign_from_ecx
+	frame_push %eax
+	frame_push %eax                           # x's word, s; a at 12(%esp)
+	fnstcw	(%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	test_symmetric_rounding 0
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fstps	(%esp)                            # v, u, denominator, ratio
+	jnp	.Lsymmetric_late_nan_flds_directed
+	symmetric_y_numerator 4(%esp)
+	return_late_nan_flds path_symmetric_late_nan_flds
+.Lsymmetric_late_nan_flds_directed:
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	signed_y_numerator 4(%esp)
+	return_late_nan_flds path_symmetric_late_nan_flds
+	end_candidate path_symmetric_late_nan_flds, 8, 0
+)asm");
+
+// The kept path's code after the arithmetic up to x's numerator, for
+// nearest and toward zero only (no test of the control word), for the
+// references below.
+__asm__(R"asm(
+.macro kept_late_tail name
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+.endm
 )asm");
 
 // Two references, not candidates: each computes formula A whatever the
 // operands (so it is wrong for half of all divisors and is not checked),
 // to price one part of the kept path.  kept_without_sign is the kept path
 // without s; kept_plain_divisor that with the divisor parts read from plain
-// addresses.
+// addresses; symmetric_only symmetric_ratio's path for nearest and toward
+// zero without the test of the control word (wrong rounding up or down, and
+// so not checked either); kept_untested_mode the kept path (symmetric_late_nan)
+// without that test, which prices it, kept_late_plain_divisor that with
+// the divisor from plain addresses (wrong for B too), and kept_fixed_indices
+// that with formula A's indices whatever the operands, no comparison.
 __asm__(R"asm(
-	entry	reference_kept_without_sign
+	candidate reference_kept_without_sign
 	choose_indices 12
 	arithmetic_in_registers "16(%esp,%ecx,4)", "12(%esp,%edx,4)", "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
-	deliver_x kept_without_sign, 0
+	deliver_x reference_kept_without_sign, 0
 	fsubrp	%st, %st(2)
-	deliver_y kept_without_sign, 0
-	end	reference_kept_without_sign
+	return_y 0
+	end_candidate reference_kept_without_sign, 0, 5
 
-	entry	reference_kept_plain_divisor
+	candidate reference_symmetric_only
+	choose_indices 12
+	sign_from_ecx
+	frame_push %eax
+	arithmetic_in_registers "20(%esp,%ecx,4)", "16(%esp,%edx,4)", "12(%esp,%ecx,4)", "8(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	store_x reference_symmetric_only, 4
+	symmetric_y_numerator (%esp)
+	return_y 4
+	end_candidate reference_symmetric_only, 4, 5
+
+	candidate reference_kept_untested_mode
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	kept_late_tail reference_kept_untested_mode
+	end_candidate reference_kept_untested_mode, 8, 0
+
+	candidate reference_kept_late_plain_divisor
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers 20(%esp), 24(%esp), "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	kept_late_tail reference_kept_late_plain_divisor
+	end_candidate reference_kept_late_plain_divisor, 8, 0
+
+	candidate reference_kept_fixed_indices
+	movl	$-1, %ecx                         # formula A's indices, whatever c and d
+	movl	$1, %edx
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	kept_late_tail reference_kept_fixed_indices
+	end_candidate reference_kept_fixed_indices, 8, 0
+
+	candidate reference_kept_plain_divisor
 	choose_indices 12
 	arithmetic_in_registers 12(%esp), 16(%esp), "8(%esp,%ecx,4)", "4(%esp,%edx,4)"
-	deliver_x kept_plain_divisor, 0
+	deliver_x reference_kept_plain_divisor, 0
 	fsubrp	%st, %st(2)
-	deliver_y kept_plain_divisor, 0
-	end	reference_kept_plain_divisor
+	return_y 0
+	end_candidate reference_kept_plain_divisor, 0, 5
 )asm");
 
 __asm__(R"asm(

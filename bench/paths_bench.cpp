@@ -44,7 +44,16 @@ complex_float path_registers_branch(float, float, float, float);
 complex_float path_both_subtractions(float, float, float, float);
 complex_float path_fcmov_divisor(float, float, float, float);
 complex_float path_factors(float, float, float, float);
+complex_float path_symmetric_ratio(float, float, float, float);
+complex_float path_symmetric_ratio_word(float, float, float, float);
+complex_float path_symmetric_late_nan(float, float, float, float);
+complex_float path_symmetric_late_nan_flds(float, float, float, float);
+complex_float path_symmetric_late_cw(float, float, float, float);
 complex_float reference_kept_without_sign(float, float, float, float);
+complex_float reference_symmetric_only(float, float, float, float);
+complex_float reference_kept_untested_mode(float, float, float, float);
+complex_float reference_kept_late_plain_divisor(float, float, float, float);
+complex_float reference_kept_fixed_indices(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
 }
 
@@ -74,7 +83,7 @@ const routine candidates[] = {
     {"sign_indexed", path_sign_indexed,
      "indexed addresses, y's numerator times s = +-1"},
     {"registers_indexed", path_registers_indexed,
-     "kept: each operand loaded once from its indexed address, +-1"},
+     "8bb591e: each operand loaded once from its indexed address, +-1"},
     {"frame", path_frame,
      "integer cmov of the four operands into a frame, +-1"},
     {"divisor_frame", path_divisor_frame,
@@ -87,6 +96,16 @@ const routine candidates[] = {
      "c, d ordered by two fcmov, the dividend indexed, +-1"},
     {"factors", path_factors,
      "x = a alpha + b beta, y = b alpha - a beta, alpha and beta by fcmov"},
+    {"symmetric_ratio", path_symmetric_ratio,
+     "kept, but v * (s * ratio) when rounding to nearest or toward zero"},
+    {"symmetric_ratio_word", path_symmetric_ratio_word,
+     "the same, s by filds from the control word's frame word"},
+    {"symmetric_late_nan", path_symmetric_late_nan,
+     "b448be6: the same, x's NaN test on its bits after both stores"},
+    {"symmetric_late_nan_flds", path_symmetric_late_nan_flds,
+     "the same, s as binary32 bits by flds"},
+    {"symmetric_late_cw", path_symmetric_late_cw,
+     "kept: the same, the control word stored after x, before its test"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -96,6 +115,14 @@ const routine references[] = {
      "(reference, wrong for B) the kept path without the +-1 products"},
     {"kept_plain_divisor", reference_kept_plain_divisor,
      "(reference, wrong for B) the same, the divisor from plain addresses"},
+    {"symmetric_only", reference_symmetric_only,
+     "(reference, wrong rounding up or down) symmetric_ratio untested"},
+    {"kept_untested_mode", reference_kept_untested_mode,
+     "(reference, wrong rounding up or down) the kept path untested"},
+    {"kept_late_plain_divisor", reference_kept_late_plain_divisor,
+     "(reference, wrong for B too) the same, divisor from plain addresses"},
+    {"kept_fixed_indices", reference_kept_fixed_indices,
+     "(reference, wrong for B too) the same, A's indices, no comparison"},
 };
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
@@ -225,11 +252,11 @@ int main(int argc, char **argv) {
       " (targets: latency %.2fx, throughput %.2fx)\n",
       reporter.repetitions(std::string(columns[0]) + "/floor"), targets[0],
       targets[2]);
-  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
+  std::printf("%-24s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
               "through.", "through.", "", "");
-  std::printf("%-20s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
+  std::printf("%-24s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
               "random", "worst", "");
-  std::printf("%-20s", "floor, ns per call");
+  std::printf("%-24s", "floor, ns per call");
   for (double ns : floor_ns)
     std::printf(" %9.2f", ns);
   std::printf("\n");
@@ -239,7 +266,7 @@ int main(int argc, char **argv) {
     if (std::string(r.name) == "floor") continue;
     double worst = 0;
     bool measured = true;
-    std::printf("%-20s", r.name);
+    std::printf("%-24s", r.name);
     for (int c = 0; c < 4; ++c) {
       const double ns =
           reporter.lower_quartile(std::string(columns[c]) + "/" + r.name);

@@ -1,7 +1,8 @@
 // The processor that a speed figure belongs to, from /proc/cpuinfo: its
-// vendor, family, model and model name, as in "AuthenticAMD family 25
-// model 1 (AMD EPYC 7763 64-Core Processor)".  Every program that prints a
-// figure prints this line with it.
+// vendor, family, model and model name, as in "AuthenticAMD, family 25,
+// model 1 (AMD EPYC 7763 64-Core Processor)".  The one reader of it: every
+// program that prints a figure prints this with it, and make bench and
+// bench-paths print it first through processor.cpp (processor.sh).
 #ifndef DIVSC3_BENCH_PROCESSOR_H
 #define DIVSC3_BENCH_PROCESSOR_H
 
@@ -28,8 +29,11 @@ inline std::string processor() {
     return it == field.end() || it->second.empty() ? std::string("unknown")
                                                    : it->second;
   };
-  if (field.empty()) return "unknown (no /proc/cpuinfo)";
-  return get("vendor_id") + " family " + get("cpu family") + " model " +
+  if (const auto vendor = field.find("vendor_id");
+      vendor == field.end() || vendor->second.empty())
+    return "unknown (/proc/cpuinfo gives no vendor): name it beside any "
+           "figure below";
+  return get("vendor_id") + ", family " + get("cpu family") + ", model " +
          get("model") + " (" + get("model name") + ")";
 }
 

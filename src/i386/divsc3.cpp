@@ -11,7 +11,7 @@
 //
 // The ordinary path is written out in assembly (smith_x87.inc, shared with the
 // x86-64 routine), so that every compiler and every set of flags gives the
-// same code, 40 instructions on either formula, with no call and no branch
+// same code, 43 instructions on either formula, with no call and no branch
 // on the formula; the NaN path, which runs only when x comes out NaN, is
 // C++.  It delivers the quotient as computed unless y is a NaN too, and only
 // then takes the recovery step.  Both compute the quotient by formula_a and
@@ -32,10 +32,9 @@
 
 // The ordinary path, as the i386 System V convention has it: the arguments
 // a, b, c, d are at 4, 8, 12 and 16(%esp), and the result goes back in EAX
-// (real part) and EDX (imaginary part).  The argument slots belong to the
-// callee, so the macro delivers through them.  The sign s is the frame's one
-// word, pushed below the return address: a, b, c, d are then at 8, 12, 16
-// and 20(%esp).  The NaN path is reached by a jump with the frame popped and
+// (real part) and EDX (imaginary part).  The frame is two words below the
+// return address, the sign s pushed twice: a, b, c, d are then at 12, 16, 20
+// and 24(%esp).  The NaN path is reached by a jump with the frame popped and
 // the arguments untouched, so the ordinary path makes no call.
 __asm__(
 #include "entry.inc"
@@ -43,24 +42,20 @@ __asm__(
     R"(
 	divsc3_entry endbr32
 	divsc3_smith_select %esp, 4, %ecx
-	pushl	%eax                              # s at 0(%esp), a at 8(%esp)
+	pushl	%eax
 	.cfi_adjust_cfa_offset 4
-	divsc3_smith_x87 %esp, 8, (%esp), %ecx, %edx, .Ldivsc3_nan
-	movl	8(%esp), %eax
-	movl	12(%esp), %edx
-	addl	$4, %esp
-	.cfi_adjust_cfa_offset -4
+	pushl	%eax                              # the frame at 0(%esp), a at 12(%esp)
+	.cfi_adjust_cfa_offset 4
+	divsc3_smith_x87 %esp, 12, 0, %ecx, %edx, .Ldivsc3_nan
+	movl	(%esp), %edx                      # y's bits; x's in EAX
+	addl	$8, %esp
+	.cfi_adjust_cfa_offset -8
 	ret
 
-	.cfi_adjust_cfa_offset 4
+	.cfi_adjust_cfa_offset 8
 .Ldivsc3_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)                            # stack empty
-	addl	$4, %esp                          # arguments intact
-	.cfi_adjust_cfa_offset -4
+	addl	$8, %esp                          # stack empty, arguments intact
+	.cfi_adjust_cfa_offset -8
 	jmp	divsc3_nan_path
 	divsc3_entry_end
 )");

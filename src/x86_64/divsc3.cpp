@@ -29,11 +29,12 @@
 // arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the real part
 // in bits 0-31 and the imaginary part in bits 32-63.  The operands go to the
 // red zone below the stack pointer, at -16, -12, -8 and -4(%rsp), and the
-// sign s to -20(%rsp): a function that makes no call may use it without a
-// frame.  The macro delivers x and y over a and b.  Each is loaded back at
-// the size it was stored with, so that the load is forwarded from its store
-// (one 8-byte load of both would wait for the two stores to reach the
-// cache), and unpcklps, which only moves bits, puts them together.  The NaN
+// ordinary path's 8-byte frame, s first, to -24(%rsp): a function that makes
+// no call may use it without a frame.  The macro delivers y and x to the
+// frame's two words.  Each is loaded back at the size it was stored with, so
+// that the load is forwarded from its store (one 8-byte load of both would
+// wait for the two stores to reach the cache), and unpcklps, which only
+// moves bits, puts them together.  The NaN
 // path is reached by a jump with the arguments untouched, so the ordinary
 // path makes no call.
 __asm__(
@@ -44,19 +45,14 @@ __asm__(
 	divsc3_entry endbr64
 	divsc3_operands_to_red_zone
 	divsc3_smith_select %rsp, -16, %rcx
-	movl	%eax, -20(%rsp)                   # s
-	divsc3_smith_x87 %rsp, -16, -20(%rsp), %rcx, %rdx, .Ldivsc3_nan
-	movss	-16(%rsp), %xmm0                  # x
-	movss	-12(%rsp), %xmm1                  # y
+	movl	%eax, -24(%rsp)                   # s
+	divsc3_smith_x87 %rsp, -16, -24, %rcx, %rdx, .Ldivsc3_nan
+	movss	-20(%rsp), %xmm0                  # x
+	movss	-24(%rsp), %xmm1                  # y
 	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
 	ret
 
 .Ldivsc3_nan:
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)
-	fstp	%st(0)                            # stack empty, arguments intact
-	jmp	divsc3_nan_path
+	jmp	divsc3_nan_path                   # stack empty, arguments intact
 	divsc3_entry_end
 )");
