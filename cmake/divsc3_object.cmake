@@ -38,8 +38,8 @@ endif()
 # the custom target <target> builds the routine's object from
 # src/<architecture>/<file> (divsc3.cpp, the standard routine, by default;
 # the configuration's architecture unless ARCH names the other) with the
-# given compiler, with the sign transfer done in line when FREESTANDING is
-# given.  The object's path is the target's DIVSC3_OBJECT_FILE property.
+# given compiler, with the sign transfer done in line (and on x86-64 nothing
+# below the stack pointer) when FREESTANDING is given.  The object's path is the target's DIVSC3_OBJECT_FILE property.
 function(divsc3_add_routine target)
   cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE;ARCH" "" ${ARGN})
   if(NOT ARG_SOURCE)
@@ -48,9 +48,15 @@ function(divsc3_add_routine target)
   if(NOT ARG_ARCH)
     set(ARG_ARCH ${DIVSC3_ARCH})
   endif()
+  # The freestanding build, for kernels and the like, transfers signs in line
+  # and, on x86-64, keeps nothing below the stack pointer: the compiled code
+  # by -mno-red-zone, the entries' frames by their own choice.
   set(definitions "")
   if(ARG_FREESTANDING)
     set(definitions -DDIVSC3_FREESTANDING)
+    if(ARG_ARCH STREQUAL "x86_64")
+      list(APPEND definitions -mno-red-zone)
+    endif()
   endif()
   set(source ${PROJECT_SOURCE_DIR}/src/${ARG_ARCH}/${ARG_SOURCE})
   add_custom_command(

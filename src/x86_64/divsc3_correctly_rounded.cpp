@@ -20,34 +20,49 @@
 
 // a, b, c, d arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the
 // real part in bits 0-31 and the imaginary part in bits 32-63.  The frame is
-// the red zone's 76 bytes below the stack pointer, which a function that
-// makes no call may use without moving it, with a, b, c, d stored at its
-// top, -16 to -4(%rsp), and the frame's base at -76(%rsp).  x and y are
+// 76 bytes of the red zone below the stack pointer, which a function that
+// makes no call may use without moving the pointer (in the freestanding
+// build an 80-byte frame above it: operands.inc), with a, b, c, d stored at
+// its top, -16 to -4 off .Ldivsc3_top(%rsp), and its base at -76.  x and y are
 // loaded back at the size they were stored with, so that each load is
 // forwarded from its store, and unpcklps, which only moves bits, puts them
-// together.  The slow path is reached by a jump with %xmm0-%xmm3 untouched.
+// together.  The slow path is reached by a jump with %xmm0-%xmm3 untouched,
+// out of the frame: in the freestanding build the operands' test jumps to a
+// way out that leaves it first.
 __asm__(
 #include "entry.inc"
 #include "operands.inc"
 #include "correctly_rounded_x87.inc"
     R"(
 	.macro	divsc3_cr_result
-	movss	-68(%rsp), %xmm0                  # x
-	movss	-64(%rsp), %xmm1                  # y
+	movss	.Ldivsc3_top-68(%rsp), %xmm0        # x
+	movss	.Ldivsc3_top-64(%rsp), %xmm1        # y
 	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
 	.endm
 
 	.macro	divsc3_cr_return
+	divsc3_frame_leave
 	ret
+	divsc3_frame_left
 	.endm
 
 	.macro	divsc3_cr_slow_path
+	divsc3_frame_leave
 	jmp	divsc3_slow_path
+	divsc3_frame_left
 	.endm
 
 	divsc3_entry endbr64
-	divsc3_operands_to_red_zone
-	divsc3_cr_operands %rsp, -16
-	divsc3_cr_body %rsp, -76
+	divsc3_frame_enter 80
+	.if	.Ldivsc3_top
+	divsc3_cr_operands %rsp, .Ldivsc3_top-16, .Ldivsc3_cr_special
+	.else
+	divsc3_cr_operands %rsp, .Ldivsc3_top-16
+	.endif
+	divsc3_cr_body %rsp, .Ldivsc3_top-76
+	.if	.Ldivsc3_top
+.Ldivsc3_cr_special:
+	divsc3_cr_slow_path
+	.endif
 	divsc3_entry_end
 )");

@@ -1,5 +1,5 @@
 #!/bin/bash
-# check_unwind.sh PROGRAM
+# check_unwind.sh PROGRAM [--freestanding]
 # PROGRAM is unwind_caller.cpp linked with the routine.  Debuggers, profilers
 # and crash reporters walk out of __divsc3 by its call-frame information, so:
 #  - the FDEs in .eh_frame must cover every byte of __divsc3, from its symbol
@@ -7,14 +7,22 @@
 #  - under gdb, at every instruction that a call executes, on either formula,
 #    on the NaN path and in the recovery step (copysignf included), the stack
 #    must unwind to the caller at its return address and stack pointer, and
-#    on to main (step_and_unwind.py).
+#    on to main (step_and_unwind.py);
+#  - with the 128 bytes below the stack pointer overwritten before every
+#    instruction, as a signal or an interrupt may do, the call must return
+#    the quotient that the program computes outside gdb; on x86-64 the 128
+#    bytes below the red zone, or with --freestanding (a freestanding object,
+#    which uses no red zone and transfers signs with no call of copysignf)
+#    those right below the stack pointer.
 set -uo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 PROGRAM" >&2
+if [[ $# -lt 1 || $# -gt 2 || ($# -eq 2 && $2 != --freestanding) ]]; then
+  echo "usage: $0 PROGRAM [--freestanding]" >&2
   exit 2
 fi
 program=$1
+freestanding=
+[[ $# -eq 2 ]] && freestanding=1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 [[ -x $program ]] || { echo "$0: not an executable: $program" >&2; exit 2; }
@@ -59,13 +67,21 @@ runs=(
 )
 for run in "${runs[@]}"; do
   IFS='|' read -r what operands must_reach <<<"$run"
+  [[ -n $freestanding ]] && must_reach=
   # shellcheck disable=SC2086 # the operands are four or five words
-  out=$(DIVSC3_SIZE=$size DIVSC3_MUST_REACH=$must_reach timeout 120 \
+  quotient=$("$program" $operands) || { fail "$what: $program $operands failed"; continue; }
+  # shellcheck disable=SC2086 # the operands are four or five words
+  out=$(DIVSC3_SIZE=$size DIVSC3_MUST_REACH=$must_reach DIVSC3_NO_RED_ZONE=$freestanding timeout 120 \
     gdb -nx -batch -x "$here/step_and_unwind.py" --args "$program" $operands 2>&1)
   status=$?
   last=$(grep -E '^(ok|FAIL): ' <<<"$out" | tail -1)
   if [[ $status -eq 0 && $last == ok:* ]]; then
-    pass "$what: ${last#ok: }"
+    if grep -qxF -- "$quotient" <<<"$out"; then
+      pass "$what: ${last#ok: }, $quotient as outside gdb"
+    else
+      fail "$what: under gdb, with the stack below the stack pointer overwritten," \
+        "$(grep -m1 '^quotient: ' <<<"$out" || echo 'no quotient'), where the program gives $quotient"
+    fi
   else
     grep -E '^(FAIL: |  )' <<<"$out" | sed '$d'
     [[ -n $last ]] || echo "$out"

@@ -10,6 +10,16 @@
 # at the call's return address, and go on to main.  A frame found through a
 # wrong CFA offset has neither the return address nor the stack pointer.
 #
+# A signal handler or an interrupt may write anything below the stack
+# pointer at any instruction, except, on x86-64, in the red zone, the 128
+# bytes just below it, which a function that calls nothing may keep values
+# in, and which a signal frame skips; code built with -mno-red-zone (a
+# kernel, say) keeps no red zone, and the freestanding objects, which it
+# links, use none.  Before each step the script writes a pattern over the
+# 128 bytes below the red zone (below the stack pointer on i386, or with
+# DIVSC3_NO_RED_ZONE set), and prints the quotient's bits as the call
+# returns them, which must be the program's own, run outside gdb.
+#
 # Environment: DIVSC3_SIZE, the routine's size from the symbol table, and
 # DIVSC3_MUST_REACH, a function whose entry the call must pass through
 # (copysignf in the recovery step), or empty.
@@ -25,6 +35,11 @@ MAX_STEPS = 20000
 # has none.  Its two instructions (a load and a return) are not the
 # routine's, and are not checked.
 THUNK = "__x86.get_pc_thunk."
+# What the script writes below the stack pointer: 1.2942... as binary32 in
+# every 4 bytes, finite, so that an operand lost to it gives a wrong
+# quotient; a NaN would send the standard routine down its NaN path, which
+# starts again from the registers.
+CLOBBER = b"\xa5\xa5\xa5\x3f" * 32
 
 
 def finish(failures, message):
@@ -38,6 +53,8 @@ def finish(failures, message):
 POINTER = gdb.lookup_type("void").pointer().sizeof
 SP = "rsp" if POINTER == 8 else "esp"
 ADDRESS = "unsigned long" if POINTER == 8 else "unsigned int"
+RED_ZONE = 128 if POINTER == 8 and not os.environ.get("DIVSC3_NO_RED_ZONE") \
+    else 0
 
 
 def register(frame, name):
@@ -128,6 +145,8 @@ for _ in range(MAX_STEPS):
         failures += 1
         if failures <= 3:
             print("FAIL: at %s: %s\n  %s" % (describe(frame), fault, trace()))
+    gdb.selected_inferior().write_memory(sp - RED_ZONE - len(CLOBBER),
+                                         CLOBBER)
     instruction = architecture.disassemble(pc)[0]
     after = pc + instruction["length"]
     gdb.execute("stepi", to_string=True)
@@ -142,6 +161,12 @@ else:
 
 if inside == 0:
     finish(1, "no instruction of __divsc3 was stepped")
+# The quotient's parts as bits, where the convention returns them.
+if POINTER == 8:
+    parts = [int(gdb.parse_and_eval("$xmm0.v4_int32[%d]" % i)) for i in (0, 1)]
+else:
+    parts = [int(gdb.parse_and_eval("$" + r)) for r in ("eax", "edx")]
+print("quotient: %08x %08x" % tuple(p & 0xffffffff for p in parts))
 summary = "%d instructions in __divsc3 and %d beyond it (%s), %d of them " \
     "unwound wrongly" % (inside, outside, ", ".join(sorted(functions)) or
                          "none", failures)
