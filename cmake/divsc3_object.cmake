@@ -4,7 +4,9 @@
 # with the same compiler gives the same code.
 #
 # -m32 -march=i686         baseline 32-bit x86 (fucomi needs the i686), or
-# -m64 -march=x86-64       baseline 64-bit x86, for the x86-64 routine
+# -m64 -march=x86-64       baseline 64-bit x86, for the x86-64 routine,
+# -mno-red-zone            with nothing kept below the stack pointer, so
+#                          that code built with -mno-red-zone can call it
 # -O2 -fPIC                position-independent, as every module links it
 # -fcf-protection=full     endbr32 or endbr64 at each entry and the IBT/SHSTK
 #                          property, so that linking the object keeps CET on
@@ -23,7 +25,7 @@
 # The ordinary path is assembly, so that no compiler's choices change it;
 # these flags shape only the recovery step.
 set(DIVSC3_TARGET_OPTIONS_i386 -m32 -march=i686)
-set(DIVSC3_TARGET_OPTIONS_x86_64 -m64 -march=x86-64)
+set(DIVSC3_TARGET_OPTIONS_x86_64 -m64 -march=x86-64 -mno-red-zone)
 set(DIVSC3_TARGET_OPTIONS ${DIVSC3_TARGET_OPTIONS_${DIVSC3_ARCH}})
 set(DIVSC3_COMMON_OPTIONS
     -std=gnu++20 -O2 -fPIC -fcf-protection=full
@@ -38,8 +40,8 @@ endif()
 # the custom target <target> builds the routine's object from
 # src/<architecture>/<file> (divsc3.cpp, the standard routine, by default;
 # the configuration's architecture unless ARCH names the other) with the
-# given compiler, with the sign transfer done in line (and on x86-64 nothing
-# below the stack pointer) when FREESTANDING is given.  The object's path is the target's DIVSC3_OBJECT_FILE property.
+# given compiler, with the sign transfer done in line when FREESTANDING is
+# given.  The object's path is the target's DIVSC3_OBJECT_FILE property.
 function(divsc3_add_routine target)
   cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE;ARCH" "" ${ARGN})
   if(NOT ARG_SOURCE)
@@ -48,15 +50,9 @@ function(divsc3_add_routine target)
   if(NOT ARG_ARCH)
     set(ARG_ARCH ${DIVSC3_ARCH})
   endif()
-  # The freestanding build, for kernels and the like, transfers signs in line
-  # and, on x86-64, keeps nothing below the stack pointer: the compiled code
-  # by -mno-red-zone, the entries' frames by their own choice.
   set(definitions "")
   if(ARG_FREESTANDING)
     set(definitions -DDIVSC3_FREESTANDING)
-    if(ARG_ARCH STREQUAL "x86_64")
-      list(APPEND definitions -mno-red-zone)
-    endif()
   endif()
   set(source ${PROJECT_SOURCE_DIR}/src/${ARG_ARCH}/${ARG_SOURCE})
   add_custom_command(

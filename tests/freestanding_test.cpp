@@ -1,6 +1,5 @@
 // The freestanding build transfers signs in line instead of calling
-// copysignf, and on x86-64 makes its frame above the stack pointer instead of
-// in the red zone.  Each routine's freestanding object must give exactly its
+// copysignf.  Each routine's freestanding object must give exactly its
 // delivered object's results, NaN sign bits included, since a sign bit
 // copied from a NaN operand can end up on an infinity or a zero.  The build
 // renames the standard routine's freestanding entry to

@@ -28,10 +28,8 @@
 // The ordinary path, as the x86-64 System V convention has it: a, b, c, d
 // arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the real part
 // in bits 0-31 and the imaginary part in bits 32-63.  The operands go to the
-// top of a 24-byte frame (operands.inc: the red zone below the stack
-// pointer, which a function that makes no call may use without moving the
-// pointer, or in the freestanding build a frame above it), at -16 to -4 off
-// .Ldivsc3_top(%rsp), and the sign s to -20 off it.  The macro delivers x
+// top of a 24-byte frame above the stack pointer (operands.inc), at -16 to
+// -4 off .Ldivsc3_top(%rsp), and the sign s to -20 off it.  The macro delivers x
 // and y over a and b.  Each is loaded back at
 // the size it was stored with, so that the load is forwarded from its store
 // (one 8-byte load of both would wait for the two stores to reach the

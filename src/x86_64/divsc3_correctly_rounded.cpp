@@ -19,16 +19,14 @@
 #include "divsc3.h"
 
 // a, b, c, d arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the
-// real part in bits 0-31 and the imaginary part in bits 32-63.  The frame is
-// 76 bytes of the red zone below the stack pointer, which a function that
-// makes no call may use without moving the pointer (in the freestanding
-// build an 80-byte frame above it: operands.inc), with a, b, c, d stored at
-// its top, -16 to -4 off .Ldivsc3_top(%rsp), and its base at -76.  x and y are
-// loaded back at the size they were stored with, so that each load is
-// forwarded from its store, and unpcklps, which only moves bits, puts them
-// together.  The slow path is reached by a jump with %xmm0-%xmm3 untouched,
-// out of the frame: in the freestanding build the operands' test jumps to a
-// way out that leaves it first.
+// real part in bits 0-31 and the imaginary part in bits 32-63.  The frame,
+// 76 bytes of an 80-byte one above the stack pointer (operands.inc; 80 keeps
+// the stack pointer 8-byte aligned), holds a, b, c, d at its top, -16 to -4
+// off .Ldivsc3_top(%rsp), and has its base at -76.  x and y are loaded back
+// at the size they were stored with, so that each load is forwarded from its
+// store, and unpcklps, which only moves bits, puts them together.  The slow
+// path is reached by a jump out of the frame with %xmm0-%xmm3 untouched; the
+// operands' test jumps to the way out that leaves it.
 __asm__(
 #include "entry.inc"
 #include "operands.inc"
@@ -54,15 +52,9 @@ __asm__(
 
 	divsc3_entry endbr64
 	divsc3_frame_enter 80
-	.if	.Ldivsc3_top
 	divsc3_cr_operands %rsp, .Ldivsc3_top-16, .Ldivsc3_cr_special
-	.else
-	divsc3_cr_operands %rsp, .Ldivsc3_top-16
-	.endif
 	divsc3_cr_body %rsp, .Ldivsc3_top-76
-	.if	.Ldivsc3_top
 .Ldivsc3_cr_special:
 	divsc3_cr_slow_path
-	.endif
 	divsc3_entry_end
 )");

@@ -1,5 +1,5 @@
 #!/bin/bash
-# check_unwind.sh PROGRAM [--freestanding]
+# check_unwind.sh PROGRAM
 # PROGRAM is unwind_caller.cpp linked with the routine.  Debuggers, profilers
 # and crash reporters walk out of __divsc3 by its call-frame information, so:
 #  - the FDEs in .eh_frame must cover every byte of __divsc3, from its symbol
@@ -10,19 +10,14 @@
 #    on to main (step_and_unwind.py);
 #  - with the 128 bytes below the stack pointer overwritten before every
 #    instruction, as a signal or an interrupt may do, the call must return
-#    the quotient that the program computes outside gdb; on x86-64 the 128
-#    bytes below the red zone, or with --freestanding (a freestanding object,
-#    which uses no red zone and transfers signs with no call of copysignf)
-#    those right below the stack pointer.
+#    the quotient that the program computes outside gdb.
 set -uo pipefail
 
-if [[ $# -lt 1 || $# -gt 2 || ($# -eq 2 && $2 != --freestanding) ]]; then
-  echo "usage: $0 PROGRAM [--freestanding]" >&2
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 PROGRAM" >&2
   exit 2
 fi
 program=$1
-freestanding=
-[[ $# -eq 2 ]] && freestanding=1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 [[ -x $program ]] || { echo "$0: not an executable: $program" >&2; exit 2; }
@@ -67,11 +62,10 @@ runs=(
 )
 for run in "${runs[@]}"; do
   IFS='|' read -r what operands must_reach <<<"$run"
-  [[ -n $freestanding ]] && must_reach=
   # shellcheck disable=SC2086 # the operands are four or five words
   quotient=$("$program" $operands) || { fail "$what: $program $operands failed"; continue; }
   # shellcheck disable=SC2086 # the operands are four or five words
-  out=$(DIVSC3_SIZE=$size DIVSC3_MUST_REACH=$must_reach DIVSC3_NO_RED_ZONE=$freestanding timeout 120 \
+  out=$(DIVSC3_SIZE=$size DIVSC3_MUST_REACH=$must_reach timeout 120 \
     gdb -nx -batch -x "$here/step_and_unwind.py" --args "$program" $operands 2>&1)
   status=$?
   last=$(grep -E '^(ok|FAIL): ' <<<"$out" | tail -1)

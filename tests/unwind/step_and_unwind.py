@@ -11,14 +11,10 @@
 # wrong CFA offset has neither the return address nor the stack pointer.
 #
 # A signal handler or an interrupt may write anything below the stack
-# pointer at any instruction, except, on x86-64, in the red zone, the 128
-# bytes just below it, which a function that calls nothing may keep values
-# in, and which a signal frame skips; code built with -mno-red-zone (a
-# kernel, say) keeps no red zone, and the freestanding objects, which it
-# links, use none.  Before each step the script writes a pattern over the
-# 128 bytes below the red zone (below the stack pointer on i386, or with
-# DIVSC3_NO_RED_ZONE set), and prints the quotient's bits as the call
-# returns them, which must be the program's own, run outside gdb.
+# pointer at any instruction, where the caller was built with -mno-red-zone
+# (a kernel, say) or has no red zone (i386): before each step the script
+# writes a pattern over the 128 bytes there, and prints the quotient's bits
+# as the call returns them, which must be the program's own, run outside gdb.
 #
 # Environment: DIVSC3_SIZE, the routine's size from the symbol table, and
 # DIVSC3_MUST_REACH, a function whose entry the call must pass through
@@ -53,8 +49,6 @@ def finish(failures, message):
 POINTER = gdb.lookup_type("void").pointer().sizeof
 SP = "rsp" if POINTER == 8 else "esp"
 ADDRESS = "unsigned long" if POINTER == 8 else "unsigned int"
-RED_ZONE = 128 if POINTER == 8 and not os.environ.get("DIVSC3_NO_RED_ZONE") \
-    else 0
 
 
 def register(frame, name):
@@ -145,8 +139,7 @@ for _ in range(MAX_STEPS):
         failures += 1
         if failures <= 3:
             print("FAIL: at %s: %s\n  %s" % (describe(frame), fault, trace()))
-    gdb.selected_inferior().write_memory(sp - RED_ZONE - len(CLOBBER),
-                                         CLOBBER)
+    gdb.selected_inferior().write_memory(sp - len(CLOBBER), CLOBBER)
     instruction = architecture.disassemble(pc)[0]
     after = pc + instruction["length"]
     gdb.execute("stepi", to_string=True)
