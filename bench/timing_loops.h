@@ -35,11 +35,22 @@ inline operands of(float a, float b, float c, float d) {
           std::bit_cast<std::uint32_t>(c), std::bit_cast<std::uint32_t>(d)};
 }
 
+// On x86-64 the quotient's bits are taken part by part: gcc moves a whole
+// float _Complex to a 64-bit integer through memory, by two 4-byte stores
+// and an 8-byte load that is not forwarded from them, which put some 6 ns
+// (Zen 5) of the harness's own into every call's latency and 2 ns into its
+// throughput; part by part they come from %xmm0 by one register move
+// (movq).  On i386 the whole quotient, in EDX:EAX, is the faster.
 inline std::uint64_t call(divide f, std::uint32_t a, std::uint32_t b,
                           std::uint32_t c, std::uint32_t d) {
-  return std::bit_cast<std::uint64_t>(
-      f(std::bit_cast<float>(a), std::bit_cast<float>(b),
-        std::bit_cast<float>(c), std::bit_cast<float>(d)));
+  const complex_float q = f(std::bit_cast<float>(a), std::bit_cast<float>(b),
+                            std::bit_cast<float>(c), std::bit_cast<float>(d));
+#if defined(__x86_64__)
+  return std::uint64_t{std::bit_cast<std::uint32_t>(__imag__ q)} << 32 |
+         std::bit_cast<std::uint32_t>(__real__ q);
+#else
+  return std::bit_cast<std::uint64_t>(q);
+#endif
 }
 
 // A dependent chain: each quotient is the next dividend, divided by the

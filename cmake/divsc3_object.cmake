@@ -4,7 +4,9 @@
 # with the same compiler gives the same code.
 #
 # -m32 -march=i686         baseline 32-bit x86 (fucomi needs the i686), or
-# -m64 -march=x86-64       baseline 64-bit x86, for the x86-64 routine
+# -m64 -march=x86-64       baseline 64-bit x86, for the x86-64 routine,
+# -mno-red-zone            with nothing kept below the stack pointer, so
+#                          that code built with -mno-red-zone can call it
 # -O2 -fPIC                position-independent, as every module links it
 # -fcf-protection=full     endbr32 or endbr64 at each entry and the IBT/SHSTK
 #                          property, so that linking the object keeps CET on
@@ -23,7 +25,7 @@
 # The ordinary path is assembly, so that no compiler's choices change it;
 # these flags shape only the recovery step.
 set(DIVSC3_TARGET_OPTIONS_i386 -m32 -march=i686)
-set(DIVSC3_TARGET_OPTIONS_x86_64 -m64 -march=x86-64)
+set(DIVSC3_TARGET_OPTIONS_x86_64 -m64 -march=x86-64 -mno-red-zone)
 set(DIVSC3_TARGET_OPTIONS ${DIVSC3_TARGET_OPTIONS_${DIVSC3_ARCH}})
 set(DIVSC3_COMMON_OPTIONS
     -std=gnu++20 -O2 -fPIC -fcf-protection=full

@@ -12,6 +12,18 @@
 #if !defined(__i386__) && !(defined(__x86_64__) && defined(__LP64__))
 #error "__divsc3 here is x86 code: compile it for i686 (-m32) or x86-64 (-m64)"
 #endif
+// -mno-80387 takes the x87 away (as -msoft-float does for gcc, where it is
+// the same flag).  gcc says so by defining _SOFT_FLOAT; clang defines nothing
+// for it but refuses every function of long double type, so the function
+// below makes its refusal name the cause ahead of any other error.
+#if defined(_SOFT_FLOAT)
+#error "-mno-80387 (or -msoft-float) leaves no x87, and the routine's arithmetic is x87 extended: compile without it"
+#endif
+#if defined(__clang__)
+namespace divsc3_x87_only {
+inline long double x87_needed_so_compile_without_mno_80387() { return 0; }
+} // namespace divsc3_x87_only
+#endif
 #if __LDBL_MANT_DIG__ != 64
 #error "long double must be the x87 80-bit format (no -mlong-double-64 or -128)"
 #endif

@@ -1,7 +1,10 @@
 // The freestanding build transfers signs in line instead of calling
-// copysignf.  It must give exactly the delivered object's results, NaN sign
-// bits included, since a sign bit copied from a NaN operand can end up on an
-// infinity or a zero.  The build renames its entry to __divsc3_freestanding.
+// copysignf.  Each routine's freestanding object must give exactly its
+// delivered object's results, NaN sign bits included, since a sign bit
+// copied from a NaN operand can end up on an infinity or a zero.  The build
+// renames the standard routine's freestanding entry to
+// __divsc3_freestanding, and the correctly rounded routine's two to
+// divsc3_correctly_rounded_freestanding and _delivered.
 
 #include "divsc3.h"
 
@@ -18,6 +21,10 @@
 #include "x87_environment.h"
 
 extern "C" __complex__ float __divsc3_freestanding(float, float, float, float);
+extern "C" __complex__ float
+divsc3_correctly_rounded_freestanding(float, float, float, float);
+extern "C" __complex__ float divsc3_correctly_rounded_delivered(float, float,
+                                                                float, float);
 
 namespace divsc3_check {
 namespace {
@@ -27,17 +34,31 @@ using divsc3_model::rounding;
 constexpr rounding modes[] = {rounding::nearest, rounding::downward,
                               rounding::upward, rounding::toward_zero};
 
+using entry = complex_float (*)(float, float, float, float);
+
+// A routine's delivered build and its freestanding one.
+struct builds {
+  const char *routine;
+  entry delivered, freestanding;
+};
+
+constexpr builds routines[] = {{"standard", __divsc3, __divsc3_freestanding},
+                               {"correctly rounded",
+                                divsc3_correctly_rounded_delivered,
+                                divsc3_correctly_rounded_freestanding}};
+
 // Both results bit for bit, a NaN's bits included: the two builds run the
 // same arithmetic, so even NaN payloads agree.
-::testing::AssertionResult same_bits(float a, float b, float c, float d) {
-  const complex_float delivered = __divsc3(a, b, c, d);
-  const complex_float freestanding = __divsc3_freestanding(a, b, c, d);
+::testing::AssertionResult same_bits(const builds &r, float a, float b, float c,
+                                     float d) {
+  const complex_float delivered = r.delivered(a, b, c, d);
+  const complex_float freestanding = r.freestanding(a, b, c, d);
   if (bits(__real__ delivered) == bits(__real__ freestanding) &&
       bits(__imag__ delivered) == bits(__imag__ freestanding))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "(" << describe(a) << " + " << describe(b) << "i) / ("
-         << describe(c) << " + " << describe(d) << "i): delivered "
+         << r.routine << ": (" << describe(a) << " + " << describe(b)
+         << "i) / (" << describe(c) << " + " << describe(d) << "i): delivered "
          << describe(__real__ delivered) << " + "
          << describe(__imag__ delivered) << "i, freestanding "
          << describe(__real__ freestanding) << " + "
@@ -47,26 +68,29 @@ constexpr rounding modes[] = {rounding::nearest, rounding::downward,
 TEST(Freestanding, SameResultsOnEverySpecialValueCombination) {
   const float values[] = {0.0f,     -0.0f,     1.0f, -1.0f, 0x1p-149f, FLT_MAX,
                           INFINITY, -INFINITY, NAN,  -NAN,  3.0f,      -0.5f};
-  for (rounding mode : modes) {
-    const x87_environment environment(mode, 64);
-    for (float a : values)
-      for (float b : values)
-        for (float c : values)
-          for (float d : values)
-            ASSERT_TRUE(same_bits(a, b, c, d)) << divsc3_model::name(mode);
-  }
+  for (const builds &r : routines)
+    for (rounding mode : modes) {
+      const x87_environment environment(mode, 64);
+      for (float a : values)
+        for (float b : values)
+          for (float c : values)
+            for (float d : values)
+              ASSERT_TRUE(same_bits(r, a, b, c, d)) << divsc3_model::name(mode);
+    }
 }
 
 TEST(Freestanding, SameResultsOnRandomBitPatterns) {
   const unsigned seed = 20261222;
-  std::mt19937 random(seed);
-  for (rounding mode : modes) {
-    const x87_environment environment(mode, 64);
-    for (int i = 0; i < 50000; ++i) {
-      const float a = from_bits(random()), b = from_bits(random());
-      const float c = from_bits(random()), d = from_bits(random());
-      ASSERT_TRUE(same_bits(a, b, c, d))
-          << divsc3_model::name(mode) << ", seed " << seed;
+  for (const builds &r : routines) {
+    std::mt19937 random(seed);
+    for (rounding mode : modes) {
+      const x87_environment environment(mode, 64);
+      for (int i = 0; i < 50000; ++i) {
+        const float a = from_bits(random()), b = from_bits(random());
+        const float c = from_bits(random()), d = from_bits(random());
+        ASSERT_TRUE(same_bits(r, a, b, c, d))
+            << divsc3_model::name(mode) << ", seed " << seed;
+      }
     }
   }
 }

@@ -28,31 +28,34 @@
 // The ordinary path, as the x86-64 System V convention has it: a, b, c, d
 // arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the real part
 // in bits 0-31 and the imaginary part in bits 32-63.  The operands go to the
-// red zone below the stack pointer, at -16, -12, -8 and -4(%rsp), and the
-// ordinary path's 8-byte frame, s first, to -24(%rsp): a function that makes
-// no call may use it without a frame.  The macro delivers y and x to the
-// frame's two words.  Each is loaded back at the size it was stored with, so
-// that the load is forwarded from its store (one 8-byte load of both would
-// wait for the two stores to reach the cache), and unpcklps, which only
-// moves bits, puts them together.  The NaN
-// path is reached by a jump with the arguments untouched, so the ordinary
-// path makes no call.
+// top of a 24-byte frame above the stack pointer (operands.inc), at -16 to
+// -4 off .Ldivsc3_top(%rsp), and the ordinary path's 8-byte frame, s first,
+// below them, at -24 off it.  The macro delivers y and x to that frame's two
+// words.  Each is loaded back at the size it was stored with, so that the
+// load is forwarded from its store (one 8-byte load of both would wait for
+// the two stores to reach the cache), and unpcklps, which only moves bits,
+// puts them together.  The NaN path is reached by a jump with the frame left
+// and the arguments untouched, so the ordinary path makes no call.
 __asm__(
 #include "entry.inc"
 #include "operands.inc"
 #include "smith_x87.inc"
     R"(
 	divsc3_entry endbr64
-	divsc3_operands_to_red_zone
-	divsc3_smith_select %rsp, -16, %rcx
-	movl	%eax, -24(%rsp)                   # s
-	divsc3_smith_x87 %rsp, -16, -24, %rcx, %rdx, .Ldivsc3_nan
-	movss	-20(%rsp), %xmm0                  # x
-	movss	-24(%rsp), %xmm1                  # y
+	divsc3_frame_enter 24
+	divsc3_smith_select %rsp, .Ldivsc3_top-16, %rcx
+	movl	%eax, .Ldivsc3_top-24(%rsp)         # s
+	divsc3_smith_x87 %rsp, .Ldivsc3_top-16, .Ldivsc3_top-24, %rcx, %rdx, .Ldivsc3_nan
+	movss	.Ldivsc3_top-20(%rsp), %xmm0        # x
+	movss	.Ldivsc3_top-24(%rsp), %xmm1        # y
+	divsc3_frame_leave
 	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
 	ret
+	divsc3_frame_left
 
 .Ldivsc3_nan:
-	jmp	divsc3_nan_path                   # stack empty, arguments intact
+	divsc3_frame_leave                        # stack empty, arguments intact
+	jmp	divsc3_nan_path
+	divsc3_frame_left
 	divsc3_entry_end
 )");

@@ -19,35 +19,42 @@
 #include "divsc3.h"
 
 // a, b, c, d arrive in %xmm0-%xmm3, and the quotient goes back in %xmm0, the
-// real part in bits 0-31 and the imaginary part in bits 32-63.  The frame is
-// the red zone's 76 bytes below the stack pointer, which a function that
-// makes no call may use without moving it, with a, b, c, d stored at its
-// top, -16 to -4(%rsp), and the frame's base at -76(%rsp).  x and y are
-// loaded back at the size they were stored with, so that each load is
-// forwarded from its store, and unpcklps, which only moves bits, puts them
-// together.  The slow path is reached by a jump with %xmm0-%xmm3 untouched.
+// real part in bits 0-31 and the imaginary part in bits 32-63.  The frame,
+// 76 bytes of an 80-byte one above the stack pointer (operands.inc; 80 keeps
+// the stack pointer 8-byte aligned), holds a, b, c, d at its top, -16 to -4
+// off .Ldivsc3_top(%rsp), and has its base at -76.  x and y are loaded back
+// at the size they were stored with, so that each load is forwarded from its
+// store, and unpcklps, which only moves bits, puts them together.  The slow
+// path is reached by a jump out of the frame with %xmm0-%xmm3 untouched; the
+// operands' test jumps to the way out that leaves it.
 __asm__(
 #include "entry.inc"
 #include "operands.inc"
 #include "correctly_rounded_x87.inc"
     R"(
 	.macro	divsc3_cr_result
-	movss	-68(%rsp), %xmm0                  # x
-	movss	-64(%rsp), %xmm1                  # y
+	movss	.Ldivsc3_top-68(%rsp), %xmm0        # x
+	movss	.Ldivsc3_top-64(%rsp), %xmm1        # y
 	unpcklps %xmm1, %xmm0                     # x in bits 0-31, y in 32-63
 	.endm
 
 	.macro	divsc3_cr_return
+	divsc3_frame_leave
 	ret
+	divsc3_frame_left
 	.endm
 
 	.macro	divsc3_cr_slow_path
+	divsc3_frame_leave
 	jmp	divsc3_slow_path
+	divsc3_frame_left
 	.endm
 
 	divsc3_entry endbr64
-	divsc3_operands_to_red_zone
-	divsc3_cr_operands %rsp, -16
-	divsc3_cr_body %rsp, -76
+	divsc3_frame_enter 80
+	divsc3_cr_operands %rsp, .Ldivsc3_top-16, .Ldivsc3_cr_special
+	divsc3_cr_body %rsp, .Ldivsc3_top-76
+.Ldivsc3_cr_special:
+	divsc3_cr_slow_path
 	divsc3_entry_end
 )");

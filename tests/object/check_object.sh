@@ -7,7 +7,9 @@
 # undefined but copysignf (and the GOT on i386), no writable data, a
 # non-executable stack and the CET property, with endbr32 or endbr64 at the
 # entry; on x86-64 no SSE instruction that reads or writes MXCSR, flags
-# included, beside moves of bits.  Then a
+# included, beside moves of bits, and no memory operand below the stack
+# pointer (in the red zone, which code built with -mno-red-zone does not
+# keep).  Then a
 # shared object built from a dividing file and the object must link with
 # -z text -z defs, work, and not export __divsc3; so must one built with the
 # correctly rounded object.  Further OBJECTs (the other compiler's builds)
@@ -75,6 +77,10 @@ check_common() {
       grep -E '\s(v?(u?comis|cvt|add|sub|mul|div|sqrt|min|max|cmp|round|rcp|rsqrt|hadd|hsub|dp|fn?m(add|sub))[a-z0-9]*[sp][sd]|v?ldmxcsr|v?stmxcsr|fxsave|fxrstor|xsave|xrstor)\b' || true)
     [[ -z $sse ]] && pass "no SSE instruction that reads or writes MXCSR" ||
       fail "SSE instructions that read or write MXCSR: $sse"
+    local below
+    below=$(objdump -d --no-show-raw-insn "$file" | grep -E '[^0-9a-z_]-0x[0-9a-f]+\(%rsp' || true)
+    [[ -z $below ]] && pass "no memory operand below the stack pointer" ||
+      fail "memory operands below the stack pointer, in the red zone: $below"
   fi
 
   symbol=$(readelf -sW "$file" | awk '$8 == "__divsc3" { print $4, $5, $6, $7 }')

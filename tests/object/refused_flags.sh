@@ -16,7 +16,11 @@ source "$here/../support/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# flags | what the message must say
+# flags | what the message must say | what clang's must say, where it
+# differs: clang defines no macro for -mno-80387 but refuses the function of
+# long double type that x87_only.h declares for it, and "same code" where
+# clang ignores the flag, which it does with -msoft-float on x86, and must
+# then build the very code it builds without it.
 if [[ $arch == i386 ]]; then
   bits=-m32
   refused=(
@@ -25,6 +29,8 @@ if [[ $arch == i386 ]]; then
     "-m32 -mlong-double-64|long double must be the x87 80-bit format"
     "-m64|compile it for 32-bit x86"
     "-m32 -msse2 -mfpmath=sse|-mfpmath=sse would"
+    "-m32 -mno-80387|-mno-80387 (or -msoft-float) leaves no x87|x87_needed_so_compile_without_mno_80387"
+    "-m32 -msoft-float|-mno-80387 (or -msoft-float) leaves no x87|same code"
   )
 else
   # On x86-64 SSE maths is the default and harmless, as the routine does no
@@ -37,21 +43,35 @@ else
     "-m64 -mlong-double-128|long double must be the x87 80-bit format"
     "-m32|compile it for 64-bit x86"
     "-mx32|compile it for i686 (-m32) or x86-64 (-m64)"
+    "-m64 -mno-80387|-mno-80387 (or -msoft-float) leaves no x87|x87_needed_so_compile_without_mno_80387"
+    "-m64 -msoft-float|-mno-80387 (or -msoft-float) leaves no x87|same code"
   )
 fi
 
 for compiler in "$@"; do
   command -v "$compiler" >/dev/null || { echo "$0: no compiler '$compiler'" >&2; exit 2; }
+  clang=$("$compiler" -dM -E -x c++ /dev/null | grep -c '^#define __clang__ ')
   for routine in divsc3 divsc3_correctly_rounded; do
     source=$source_dir/src/$arch/$routine.cpp
-    if "$compiler" $bits -std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" \
-        -I"$source_dir/src" -c "$source" -o "$work/plain.o" 2>"$work/plain.log"; then
+    plain=(-std=gnu++20 -O2 -fPIC -frounding-math -I"$source_dir/include" -I"$source_dir/src")
+    if "$compiler" $bits "${plain[@]}" -c "$source" -o "$work/plain.o" 2>"$work/plain.log"; then
       pass "$compiler: builds $arch/$routine.cpp with $bits -O2"
     else
       fail "$compiler: does not build $arch/$routine.cpp with $bits -O2: $(cat "$work/plain.log")"
     fi
     for entry in "${refused[@]}"; do
-      IFS='|' read -r flags message <<<"$entry"
+      IFS='|' read -r flags message clang_message <<<"$entry"
+      [[ $clang -eq 1 && -n $clang_message ]] && message=$clang_message
+      if [[ $message == "same code" ]]; then
+        # shellcheck disable=SC2086 # $flags holds several flags
+        if "$compiler" $flags "${plain[@]}" -c "$source" -o "$work/same.o" 2>"$work/same.log" &&
+            cmp -s <(objdump -d "$work/plain.o" | tail -n +3) <(objdump -d "$work/same.o" | tail -n +3); then
+          pass "$compiler $flags: ignored, $routine.cpp's code as without it"
+        else
+          fail "$compiler $flags: $routine.cpp not built, or built to other code: $(head -5 "$work/same.log")"
+        fi
+        continue
+      fi
       # shellcheck disable=SC2086 # $flags holds several flags
       if "$compiler" $flags -std=gnu++20 -O2 -I"$source_dir/include" -I"$source_dir/src" \
           -c "$source" -o "$work/refused.o" 2>"$work/refused.log"; then

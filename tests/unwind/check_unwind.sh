@@ -7,7 +7,10 @@
 #  - under gdb, at every instruction that a call executes, on either formula,
 #    on the NaN path and in the recovery step (copysignf included), the stack
 #    must unwind to the caller at its return address and stack pointer, and
-#    on to main (step_and_unwind.py).
+#    on to main (step_and_unwind.py);
+#  - with the 128 bytes below the stack pointer overwritten before every
+#    instruction, as a signal or an interrupt may do, the call must return
+#    the quotient that the program computes outside gdb.
 set -uo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -60,12 +63,19 @@ runs=(
 for run in "${runs[@]}"; do
   IFS='|' read -r what operands must_reach <<<"$run"
   # shellcheck disable=SC2086 # the operands are four or five words
+  quotient=$("$program" $operands) || { fail "$what: $program $operands failed"; continue; }
+  # shellcheck disable=SC2086 # the operands are four or five words
   out=$(DIVSC3_SIZE=$size DIVSC3_MUST_REACH=$must_reach timeout 120 \
     gdb -nx -batch -x "$here/step_and_unwind.py" --args "$program" $operands 2>&1)
   status=$?
   last=$(grep -E '^(ok|FAIL): ' <<<"$out" | tail -1)
   if [[ $status -eq 0 && $last == ok:* ]]; then
-    pass "$what: ${last#ok: }"
+    if grep -qxF -- "$quotient" <<<"$out"; then
+      pass "$what: ${last#ok: }, $quotient as outside gdb"
+    else
+      fail "$what: under gdb, with the stack below the stack pointer overwritten," \
+        "$(grep -m1 '^quotient: ' <<<"$out" || echo 'no quotient'), where the program gives $quotient"
+    fi
   else
     grep -E '^(FAIL: |  )' <<<"$out" | sed '$d'
     [[ -n $last ]] || echo "$out"

@@ -10,6 +10,12 @@
 # at the call's return address, and go on to main.  A frame found through a
 # wrong CFA offset has neither the return address nor the stack pointer.
 #
+# A signal handler or an interrupt may write anything below the stack
+# pointer at any instruction, where the caller was built with -mno-red-zone
+# (a kernel, say) or has no red zone (i386): before each step the script
+# writes a pattern over the 128 bytes there, and prints the quotient's bits
+# as the call returns them, which must be the program's own, run outside gdb.
+#
 # Environment: DIVSC3_SIZE, the routine's size from the symbol table, and
 # DIVSC3_MUST_REACH, a function whose entry the call must pass through
 # (copysignf in the recovery step), or empty.
@@ -25,6 +31,11 @@ MAX_STEPS = 20000
 # has none.  Its two instructions (a load and a return) are not the
 # routine's, and are not checked.
 THUNK = "__x86.get_pc_thunk."
+# What the script writes below the stack pointer: 1.2942... as binary32 in
+# every 4 bytes, finite, so that an operand lost to it gives a wrong
+# quotient; a NaN would send the standard routine down its NaN path, which
+# starts again from the registers.
+CLOBBER = b"\xa5\xa5\xa5\x3f" * 32
 
 
 def finish(failures, message):
@@ -128,6 +139,7 @@ for _ in range(MAX_STEPS):
         failures += 1
         if failures <= 3:
             print("FAIL: at %s: %s\n  %s" % (describe(frame), fault, trace()))
+    gdb.selected_inferior().write_memory(sp - len(CLOBBER), CLOBBER)
     instruction = architecture.disassemble(pc)[0]
     after = pc + instruction["length"]
     gdb.execute("stepi", to_string=True)
@@ -142,6 +154,12 @@ else:
 
 if inside == 0:
     finish(1, "no instruction of __divsc3 was stepped")
+# The quotient's parts as bits, where the convention returns them.
+if POINTER == 8:
+    parts = [int(gdb.parse_and_eval("$xmm0.v4_int32[%d]" % i)) for i in (0, 1)]
+else:
+    parts = [int(gdb.parse_and_eval("$" + r)) for r in ("eax", "edx")]
+print("quotient: %08x %08x" % tuple(p & 0xffffffff for p in parts))
 summary = "%d instructions in __divsc3 and %d beyond it (%s), %d of them " \
     "unwound wrongly" % (inside, outside, ", ".join(sorted(functions)) or
                          "none", failures)

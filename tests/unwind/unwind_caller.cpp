@@ -3,10 +3,13 @@
 // gdb steps through.  Operands are read by strtof, so "inf", "-nan" and hex
 // floats are welcome.  A fifth argument, 24 or 53, sets the x87 precision
 // control first, which sends the correctly rounded routine down its path
-// that sets 64 bits.
+// that sets 64 bits.  It prints the quotient's bits, which the checks hold
+// the call under gdb to.
 
 #include "divsc3.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +17,7 @@
 #include "x87_environment.h"
 
 namespace {
-volatile float sink;
+volatile float x, y;
 }
 
 // The frame that every stack trace taken inside the routine must reach.
@@ -22,8 +25,8 @@ volatile float sink;
 extern "C" [[gnu::noinline]] void unwind_caller(float a, float b, float c,
                                                 float d) {
   const __complex__ float q = __divsc3(a, b, c, d);
-  sink = __real__ q;
-  sink = __imag__ q;
+  x = __real__ q;
+  y = __imag__ q;
 }
 
 int main(int argc, char **argv) {
@@ -53,5 +56,7 @@ int main(int argc, char **argv) {
   const divsc3_check::x87_environment environment(
       divsc3_model::rounding::nearest, precision);
   unwind_caller(operands[0], operands[1], operands[2], operands[3]);
+  std::printf("quotient: %08x %08x\n", std::bit_cast<std::uint32_t>(float{x}),
+              std::bit_cast<std::uint32_t>(float{y}));
   return 0;
 }

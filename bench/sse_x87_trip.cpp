@@ -1,0 +1,120 @@
+// What the x86-64 entries' trip through memory costs a value: a dependent
+// chain of round trips SSE register -> memory -> x87 -> memory -> SSE
+// register (movss, flds, fstps, movss), against the i386 entries' general
+// register -> memory -> x87 -> memory -> general register (movl), and each
+// register file's store-to-load forwarding alone.  One iteration is one
+// round trip; the figure per iteration is its latency.
+#include <cstdio>
+
+#include <benchmark/benchmark.h>
+
+#include "processor.h"
+
+namespace {
+
+constexpr long trips = 1000;
+
+void sse_x87_sse(benchmark::State &state) {
+  float memory[2] = {};
+  for (auto _ : state) {
+    long n = trips;
+    __asm__ volatile("xorps %%xmm0, %%xmm0\n"
+                     "1:\n\t"
+                     "movss %%xmm0, (%1)\n\t"
+                     "flds (%1)\n\t"
+                     "fstps 4(%1)\n\t"
+                     "movss 4(%1), %%xmm0\n\t"
+                     "dec %0\n\t"
+                     "jnz 1b"
+                     : "+r"(n)
+                     : "r"(memory)
+                     : "xmm0", "memory", "st");
+  }
+  state.SetItemsProcessed(state.iterations() * trips);
+}
+
+void general_x87_general(benchmark::State &state) {
+  float memory[2] = {};
+  for (auto _ : state) {
+    long n = trips;
+    __asm__ volatile("xorl %%eax, %%eax\n"
+                     "1:\n\t"
+                     "movl %%eax, (%1)\n\t"
+                     "flds (%1)\n\t"
+                     "fstps 4(%1)\n\t"
+                     "movl 4(%1), %%eax\n\t"
+                     "dec %0\n\t"
+                     "jnz 1b"
+                     : "+r"(n)
+                     : "r"(memory)
+                     : "eax", "memory", "st");
+  }
+  state.SetItemsProcessed(state.iterations() * trips);
+}
+
+void sse_forwarding(benchmark::State &state) {
+  float memory[2] = {};
+  for (auto _ : state) {
+    long n = trips;
+    __asm__ volatile("xorps %%xmm0, %%xmm0\n"
+                     "1:\n\t"
+                     "movss %%xmm0, (%1)\n\t"
+                     "movss (%1), %%xmm0\n\t"
+                     "dec %0\n\t"
+                     "jnz 1b"
+                     : "+r"(n)
+                     : "r"(memory)
+                     : "xmm0", "memory");
+  }
+  state.SetItemsProcessed(state.iterations() * trips);
+}
+
+void general_forwarding(benchmark::State &state) {
+  float memory[2] = {};
+  for (auto _ : state) {
+    long n = trips;
+    __asm__ volatile("xorl %%eax, %%eax\n"
+                     "1:\n\t"
+                     "movl %%eax, (%1)\n\t"
+                     "movl (%1), %%eax\n\t"
+                     "dec %0\n\t"
+                     "jnz 1b"
+                     : "+r"(n)
+                     : "r"(memory)
+                     : "eax", "memory");
+  }
+  state.SetItemsProcessed(state.iterations() * trips);
+}
+
+void x87_forwarding(benchmark::State &state) {
+  float memory[2] = {};
+  for (auto _ : state) {
+    long n = trips;
+    __asm__ volatile("1:\n\t"
+                     "flds (%1)\n\t"
+                     "fstps (%1)\n\t"
+                     "dec %0\n\t"
+                     "jnz 1b"
+                     : "+r"(n)
+                     : "r"(memory)
+                     : "memory", "st");
+  }
+  state.SetItemsProcessed(state.iterations() * trips);
+}
+
+BENCHMARK(sse_x87_sse);
+BENCHMARK(general_x87_general);
+BENCHMARK(sse_forwarding);
+BENCHMARK(general_forwarding);
+BENCHMARK(x87_forwarding);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::printf("processor: %s\n", divsc3_bench::processor().c_str());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
