@@ -18,6 +18,8 @@ using namespace divsc3_bench;
 
 // a, b, c, d at 60, 64, 68, 72 off %esp after the 56-byte frame, as in the
 // correctly rounded routine; x, y back in EAX, EDX.
+// (Assembler text with tabs, laid out by hand.)
+// clang-format off
 #define X87_COST(name, before, after)                                          \
   "	.globl	" #name "\n" #name ":\n"                                        \
   "	subl	$56, %esp\n" before                                              \
@@ -48,6 +50,7 @@ __asm__(".text\n" X87_COST(formula_a, "", "")
         X87_COST(fldcw_64_and_back, SET_64_BITS, "	fldcw	0(%esp)\n")
         X87_COST(fnstsw_then_fldcw_64_and_back,
                  "	fnstsw	4(%esp)\n" SET_64_BITS, "	fldcw	0(%esp)\n"));
+// clang-format on
 
 extern "C" {
 complex_float formula_a(float, float, float, float);
@@ -66,11 +69,10 @@ namespace {
 void add(const char *name, divide f, int precision) {
   const std::string suffix =
       std::string("/") + name + (precision == 24 ? "/precision_24" : "");
-  benchmark::RegisterBenchmark(("latency" + suffix).c_str(),
-                               [f, precision](benchmark::State &state) {
-                                 latency(state, f, random_formula_chain(),
-                                         rounding::nearest, precision);
-                               });
+  benchmark::RegisterBenchmark(
+      ("latency" + suffix).c_str(), [f, precision](benchmark::State &state) {
+        latency(state, f, random_formula_chain(), rounding::nearest, precision);
+      });
   benchmark::RegisterBenchmark(("throughput" + suffix).c_str(),
                                [f, precision](benchmark::State &state) {
                                  throughput(state, f, random_formula_sets(),

@@ -17,7 +17,7 @@
 // for it but refuses every function of long double type, so the function
 // below makes its refusal name the cause ahead of any other error.
 #if defined(_SOFT_FLOAT)
-#error "-mno-80387 (or -msoft-float) leaves no x87, and the routine's arithmetic is x87 extended: compile without it"
+#error "-mno-80387 (or -msoft-float) leaves no x87: compile without it"
 #endif
 #if defined(__clang__)
 namespace divsc3_x87_only {

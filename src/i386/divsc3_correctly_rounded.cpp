@@ -19,8 +19,8 @@
 // Its offsets are stated absolutely: clang's assembler does not restore,
 // with .cfi_restore_state, what it counts relative offsets from.
 __asm__(
-#include "entry.inc"
 #include "correctly_rounded_x87.inc"
+#include "entry.inc"
     R"(
 	.macro	divsc3_cr_result
 	movl	8(%esp), %eax

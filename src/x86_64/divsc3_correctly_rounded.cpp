@@ -28,9 +28,9 @@
 // path is reached by a jump out of the frame with %xmm0-%xmm3 untouched; the
 // operands' test jumps to the way out that leaves it.
 __asm__(
+#include "correctly_rounded_x87.inc"
 #include "entry.inc"
 #include "operands.inc"
-#include "correctly_rounded_x87.inc"
     R"(
 	.macro	divsc3_cr_result
 	movss	.Ldivsc3_top-68(%rsp), %xmm0        # x

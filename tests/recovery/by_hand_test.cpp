@@ -29,9 +29,9 @@
 #include <gtest/gtest.h>
 
 #include "binary32.h"
+#include "divsc3_model.h"
 #include "support/linked_here.h"
 #include "support/quotient_matchers.h"
-#include "divsc3_model.h"
 #include "x87_environment.h"
 
 namespace divsc3_check {
