@@ -200,7 +200,8 @@ in_groups tools && packages+=("libmpfr-dev$i386" "libgmp-dev$i386")
 # The Debian default clang's run-time package holds libFuzzer for i386 on
 # both hosts (on amd64 beside the x86-64 one).
 in_groups test && packages+=(clang libclang-rt-dev "libgtest-dev$i386" "libmpfr-dev$i386"
-  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy dpkg-dev)
+  "libgmp-dev$i386" pkgconf valgrind gappa gdb python3 python3-sympy dpkg-dev
+  clang-format)
 in_groups bench && packages+=("libbenchmark-dev$i386" valgrind gdb)
 in_groups accuracy && packages+=("libmpfr-dev$i386" "libgmp-dev$i386" gnuplot-nox)
 # On amd64 the x86-64 objects are built and checked too, with the native

@@ -84,7 +84,7 @@ run() {
 
 # Everything that a default amd64 test build needs, but for what is named.
 base="make cmake binutils g++ g++-multilib clang libclang-rt-dev libgtest-dev:i386"
-base+=" libmpfr-dev:i386 libgmp-dev:i386 pkgconf valgrind gappa dpkg-dev"
+base+=" libmpfr-dev:i386 libgmp-dev:i386 pkgconf valgrind gappa dpkg-dev clang-format"
 base+=" clang-16 clang-15 clang-14 clang-13"
 
 # The libFuzzer run-time of clang-16 is found every time, whatever the length
