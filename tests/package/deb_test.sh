@@ -32,6 +32,12 @@ apt-get update -q >/root/apt.log 2>&1
 apt-get install -y -q --no-install-recommends dpkg-dev debhelper lintian autopkgtest \
   >>/root/apt.log 2>&1 || { cat /root/apt.log; exit 1; }
 apt-get build-dep -y -q ./ >>/root/apt.log 2>&1 || { cat /root/apt.log; exit 1; }
+# A kept amd64 root holds the packages of both architectures from the last
+# run, and with Multi-Arch: same dpkg reinstalls one only beside the other,
+# whose .deb is gone by then: the last run goes first.
+for package in $(dpkg-query -W -f "\${binary:Package}\n" "libdivsc3-dev*" 2>/dev/null || true); do
+  dpkg --purge "$package" >>/root/apt.log 2>&1
+done
 rm -f /root/*.deb /root/*.changes /root/*.buildinfo
 # Without the build-time test first: it needs none of the test dependencies.
 DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -b -us -uc \
