@@ -69,6 +69,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import estimate, round_to, x87  # noqa: E402
+import case_file  # noqa: E402
 
 SEED = 20261225
 MODES = ("ne", "zr", "up", "dn")
@@ -409,17 +410,7 @@ def main(argv):
             wrong = what_goes_wrong(case, "product")
             assert wrong and "underflow" in wrong.values(), (case, wrong)
             lines.append(line(case, f"product x~ s == n, x: {describe(wrong)}"))
-    text = "\n".join(lines) + "\n"
-    if argv[1] == "-":
-        sys.stdout.write(text)
-        return 0
-    try:
-        with open(argv[1], "w", encoding="ascii") as out:
-            out.write(text)
-    except OSError as error:
-        print(f"exact_parts.py: cannot write {argv[1]}: {error.strerror}", file=sys.stderr)
-        return 1
-    return 0
+    return case_file.write(argv, lines)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import binary32, estimate, x87  # noqa: E402
+import case_file  # noqa: E402
 
 SEED = 20261225
 MODES = ("ne", "zr", "up", "dn")
@@ -267,17 +268,7 @@ def main(argv):
                       f"{'above' if abs(exact) > abs(r) else 'below'}")
             lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands)
                          + f"  # {family} {'x' if part == 0 else 'y'} {offset} r; {note}")
-    text = "\n".join(lines) + "\n"
-    if argv[1] == "-":
-        sys.stdout.write(text)
-        return 0
-    try:
-        with open(argv[1], "w", encoding="ascii") as out:
-            out.write(text)
-    except OSError as error:
-        print(f"exact_steps.py: cannot write {argv[1]}: {error.strerror}", file=sys.stderr)
-        return 1
-    return 0
+    return case_file.write(argv, lines)
 
 
 if __name__ == "__main__":

@@ -48,6 +48,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import binary32  # noqa: E402
+import case_file  # noqa: E402
 
 F = Fraction
 TWO = F(2)
@@ -155,13 +156,7 @@ def main(argv):
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # beside {note}")
     for operands, note in CONSTANT_CASES:
         lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # constant {note}")
-    text = "\n".join(lines) + "\n"
-    if argv[1] == "-":
-        sys.stdout.write(text)
-    else:
-        with open(argv[1], "w") as out:
-            out.write(text)
-    return 0
+    return case_file.write(argv, lines)
 
 
 if __name__ == "__main__":
