@@ -263,6 +263,14 @@ TEST(CorrectlyRoundedWorstCases, WhereAnExactPartsCheckMatters) {
   check_cases_in(DIVSC3_EXACT_PARTS_FILE);
 }
 
+// Parts whose estimate at precision control 53 lies across the overflow
+// threshold from the exact part, which the 64-bit arithmetic decides
+// (precision_53.py builds them; they show in the flags alone, and here keep
+// the results right where the call goes on at 64 bits).
+TEST(CorrectlyRoundedWorstCases, WhereThe53BitEstimateCrossesAThreshold) {
+  check_cases_in(DIVSC3_PRECISION_53_FILE);
+}
+
 // Exact zero parts, worked out by hand: the numerator's two exact products
 // and the sign IEEE 754 gives their sum.
 TEST(CorrectlyRoundedZeros, TakeTheSignOfTheNumeratorsSum) {

@@ -240,12 +240,14 @@ TEST(CorrectlyRoundedFlags, OnTheLattice) {
 
 // The constructed cases: the standard routine's worst cases (cancellations,
 // exact zeros, subnormal parts), the parts beside a boundary where a step
-// must be exact, the parts on and beside the thresholds of the flags, and the
-// parts that the exact parts stages must leave undecided.
+// must be exact, the parts on and beside the thresholds of the flags, the
+// parts that the exact parts stages must leave undecided, and the parts whose
+// 53-bit estimates raise overflow that the exact parts do not.
 TEST(CorrectlyRoundedFlags, OnTheConstructedCases) {
   flag_checker checker;
   for (const char *path : {DIVSC3_WORST_CASES_FILE, DIVSC3_EXACT_STEPS_FILE,
-                           DIVSC3_THRESHOLDS_FILE, DIVSC3_EXACT_PARTS_FILE}) {
+                           DIVSC3_THRESHOLDS_FILE, DIVSC3_EXACT_PARTS_FILE,
+                           DIVSC3_PRECISION_53_FILE}) {
     std::vector<worst_case> cases;
     ASSERT_EQ("", read_worst_cases(path, cases));
     for (const worst_case &k : cases)
