@@ -62,13 +62,14 @@
 // their final roundings; the slow path does so when both parts are exact and
 // the caller had no inexact, the one case where its work's inexact shows.
 //
-// The fast path runs at 64-bit precision: under a caller's precision control
-// of 24 bits, which it finds from the arithmetic itself, it sets 64 bits,
-// keeping the rounding direction, and puts the caller's control word back
-// before it returns or leaves for the slow path.  At 53 bits the products
-// are still exact, and the fast path runs as it is, its first test asking
-// for 7 units where x~ lies within 6.02 of X; what that does not decide goes
-// on at 64 bits.  The slow path works to nearest at 64 bits and rounds the
+// The fast path runs at the caller's precision control, 64 or 53 bits: the
+// products are exact at both, and its first test asks for 7 units where x~
+// lies within 2.01 of X at 64 bits and 6.02 at 53.  Only a call that fails
+// it asks the arithmetic itself for the precision; at 24 bits, where every
+// call fails it, and for what the test leaves at 53, it puts the caller's
+// flags back, sets 64 bits, keeping the rounding direction, runs again, and
+// puts the caller's control word back before it returns or leaves for the
+// slow path.  The slow path works to nearest at 64 bits and rounds the
 // result in the caller's direction.
 //
 // The fast path, the rounding tests, the exact parts and the short cut are
