@@ -10,9 +10,8 @@
 // IEEE 754 gives the exact sum ac + bd (or bc + (-ad)) in the caller's
 // direction: +0, or -0 when rounding downward, and -0 in every direction
 // when both terms are -0.  Every other operand set gets the standard
-// routine's result, bit for bit: such operands make an estimate infinite or
-// NaN, which fails the first rounding test, and out of line the call goes
-// to the standard quotient with the caller's flags back.
+// routine's result, bit for bit: an integer test of the operands' bits on
+// entry sends those to the standard quotient before any floating-point step.
 //
 // Fast path.  A product of two binary32 values has at most 48 significant
 // bits, so at 64-bit precision ac, bd, bc, ad, c^2 and d^2 are exact, and

@@ -38,14 +38,12 @@ __asm__(
 
 	.macro	divsc3_cr_slow_path
 	addl	$56, %esp
-	.cfi_remember_state
 	.cfi_def_cfa_offset 4
 	jmp	divsc3_slow_path
-
-	.cfi_restore_state
 	.endm
 
 	divsc3_entry endbr32
+	divsc3_cr_operands %esp, 4
 	subl	$56, %esp
 	.cfi_def_cfa_offset 60
 	divsc3_cr_body %esp, 0

@@ -25,7 +25,8 @@
 // off .Ldivsc3_top(%rsp), and has its base at -76.  x and y are loaded back
 // at the size they were stored with, so that each load is forwarded from its
 // store, and unpcklps, which only moves bits, puts them together.  The slow
-// path is reached by a jump out of the frame with %xmm0-%xmm3 untouched.
+// path is reached by a jump out of the frame with %xmm0-%xmm3 untouched; the
+// operands' test jumps to the way out that leaves it.
 __asm__(
 #include "correctly_rounded_x87.inc"
 #include "entry.inc"
@@ -51,6 +52,9 @@ __asm__(
 
 	divsc3_entry endbr64
 	divsc3_frame_enter 80
+	divsc3_cr_operands %rsp, .Ldivsc3_top-16, .Ldivsc3_cr_special
 	divsc3_cr_body %rsp, .Ldivsc3_top-76
+.Ldivsc3_cr_special:
+	divsc3_cr_slow_path
 	divsc3_entry_end
 )");
