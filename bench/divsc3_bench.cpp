@@ -292,18 +292,12 @@ int main(int argc, char **argv) {
 
   floors floor_of;
   const auto add = [&floor_of](const routine &r, const operand_set &s) {
-    for (const std::string kind : {"latency", "throughput"}) {
-      const std::string name = kind + "/" + s.name + "/" + r.name;
-      floor_of[name] = kind + "/" + s.floor_set + "/floor";
-      // Every routine reads the set's one copy of the operands, so that
-      // none gains or loses by where its copy happens to lie.
-      if (kind == "latency")
-        benchmark::RegisterBenchmark(name.c_str(), latency, r.f,
-                                     std::cref(s.chain), s.mode, s.precision);
-      else
-        benchmark::RegisterBenchmark(name.c_str(), throughput, r.f,
-                                     std::cref(s.sets), s.mode, s.precision);
-    }
+    for (const std::string kind : {"latency", "throughput"})
+      floor_of[kind + "/" + s.name + "/" + r.name] =
+          kind + "/" + s.floor_set + "/floor";
+    // Every routine reads the set's one copy of the operands.
+    register_latency_and_throughput(s.name + "/" + r.name, r.f, s.chain, s.sets,
+                                    s.mode, s.precision);
   };
   for (const routine &r : routines) {
     for (const operand_set &s : ordinary)

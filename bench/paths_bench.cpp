@@ -227,14 +227,10 @@ int main(int argc, char **argv) {
                                         random_formula_sets()};
   const char *const set_names[] = {"one_formula", "random_formula"};
   for (const routine &r : timed)
-    for (int s = 0; s < 2; ++s) {
-      benchmark::RegisterBenchmark(
-          (std::string("latency/") + set_names[s] + "/" + r.name).c_str(),
-          latency, r.f, std::cref(chains[s]), rounding::nearest, 64);
-      benchmark::RegisterBenchmark(
-          (std::string("throughput/") + set_names[s] + "/" + r.name).c_str(),
-          throughput, r.f, std::cref(sets[s]), rounding::nearest, 64);
-    }
+    for (int s = 0; s < 2; ++s)
+      register_latency_and_throughput(std::string(set_names[s]) + "/" + r.name,
+                                      r.f, chains[s], sets[s],
+                                      rounding::nearest, 64);
   quartile_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -7,8 +7,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,21 @@ inline void throughput(benchmark::State &state, divide f,
   }
   benchmark::DoNotOptimize(out.data());
   state.SetItemsProcessed(state.iterations() * sets.size());
+}
+
+// The pair of benchmarks latency/<name> and throughput/<name>: f along
+// `chain` and over `sets`, in the x87 environment given.  Both read the
+// caller's vectors, which must outlive the run, so that routines timed on
+// the same operands read the same copy, and none gains or loses by where
+// its copy happens to lie.
+inline void register_latency_and_throughput(const std::string &name, divide f,
+                                            const std::vector<operands> &chain,
+                                            const std::vector<operands> &sets,
+                                            rounding mode, int precision) {
+  benchmark::RegisterBenchmark(("latency/" + name).c_str(), latency, f,
+                               std::cref(chain), mode, precision);
+  benchmark::RegisterBenchmark(("throughput/" + name).c_str(), throughput, f,
+                               std::cref(sets), mode, precision);
 }
 
 // One formula: |c| < |d| throughout, so that every call computes formula A,

@@ -64,25 +64,14 @@ complex_float fldcw_64_and_back(float, float, float, float);
 complex_float fnstsw_then_fldcw_64_and_back(float, float, float, float);
 }
 
-namespace {
-
-void add(const char *name, divide f, int precision) {
-  const std::string suffix =
-      std::string("/") + name + (precision == 24 ? "/precision_24" : "");
-  benchmark::RegisterBenchmark(
-      ("latency" + suffix).c_str(), [f, precision](benchmark::State &state) {
-        latency(state, f, random_formula_chain(), rounding::nearest, precision);
-      });
-  benchmark::RegisterBenchmark(("throughput" + suffix).c_str(),
-                               [f, precision](benchmark::State &state) {
-                                 throughput(state, f, random_formula_sets(),
-                                            rounding::nearest, precision);
-                               });
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
+  const std::vector<operands> chain = random_formula_chain();
+  const std::vector<operands> sets = random_formula_sets();
+  const auto add = [&chain, &sets](const char *name, divide f, int precision) {
+    register_latency_and_throughput(
+        std::string(name) + (precision == 24 ? "/precision_24" : ""), f, chain,
+        sets, rounding::nearest, precision);
+  };
   add("formula_a", formula_a, 64);
   add("fnstsw_to_memory", fnstsw_to_memory, 64);
   add("fnstsw_to_ax", fnstsw_to_ax, 64);

@@ -36,23 +36,31 @@ if(DIVSC3_WERROR)
 endif()
 
 # divsc3_add_routine(<target> OUTPUT <object> COMPILER <c++> [SOURCE <file>]
-#                    [ARCH <architecture>] [FREESTANDING]):
+#                    [ARCH <architecture>] [FREESTANDING | COPYSIGNF]):
 # the custom target <target> builds the routine's object from
 # src/<architecture>/<file> (divsc3.cpp, the standard routine, by default;
 # the configuration's architecture unless ARCH names the other) with the
-# given compiler, with the sign transfer done in line when FREESTANDING is
-# given.  The object's path is the target's DIVSC3_OBJECT_FILE property.
+# given compiler, with the sign transfer done in line (FREESTANDING) or by
+# copysignf calls (COPYSIGNF); the configuration's choice, DIVSC3_FREESTANDING,
+# unless one of the two is given.  The object's path is the target's
+# DIVSC3_OBJECT_FILE property, and its way of transferring signs, freestanding
+# or copysignf, its DIVSC3_SIGNS property.
 function(divsc3_add_routine target)
-  cmake_parse_arguments(ARG "FREESTANDING" "OUTPUT;COMPILER;SOURCE;ARCH" "" ${ARGN})
+  cmake_parse_arguments(ARG "FREESTANDING;COPYSIGNF" "OUTPUT;COMPILER;SOURCE;ARCH" "" ${ARGN})
   if(NOT ARG_SOURCE)
     set(ARG_SOURCE divsc3.cpp)
   endif()
   if(NOT ARG_ARCH)
     set(ARG_ARCH ${DIVSC3_ARCH})
   endif()
+  if(ARG_FREESTANDING AND ARG_COPYSIGNF)
+    message(FATAL_ERROR "divsc3_add_routine(${target}): FREESTANDING or COPYSIGNF, not both")
+  endif()
   set(definitions "")
-  if(ARG_FREESTANDING)
+  set(signs copysignf)
+  if(ARG_FREESTANDING OR (DIVSC3_FREESTANDING AND NOT ARG_COPYSIGNF))
     set(definitions -DDIVSC3_FREESTANDING)
+    set(signs freestanding)
   endif()
   set(source ${PROJECT_SOURCE_DIR}/src/${ARG_ARCH}/${ARG_SOURCE})
   add_custom_command(
@@ -73,7 +81,8 @@ function(divsc3_add_routine target)
     COMMENT "Compiling the routine with ${ARG_COMPILER}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
-  set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${ARG_OUTPUT})
+  set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${ARG_OUTPUT}
+                                             DIVSC3_SIGNS ${signs})
 endfunction()
 
 # divsc3_derived_object(<target> <routine> <output> OBJCOPY-ARGS...): the
@@ -86,7 +95,9 @@ function(divsc3_derived_object target routine output)
                      COMMAND ${CMAKE_OBJCOPY} ${ARGN} ${object} ${output}
                      DEPENDS ${routine} ${object})
   add_custom_target(${target} DEPENDS ${output})
-  set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${output})
+  get_target_property(signs ${routine} DIVSC3_SIGNS)
+  set_target_properties(${target} PROPERTIES DIVSC3_OBJECT_FILE ${output}
+                                             DIVSC3_SIGNS ${signs})
 endfunction()
 
 # divsc3_link_routine(<executable> <routine target>): links the routine's

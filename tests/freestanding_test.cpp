@@ -1,10 +1,10 @@
 // The freestanding build transfers signs in line instead of calling
-// copysignf.  Each routine's freestanding object must give exactly its
-// delivered object's results, NaN sign bits included, since a sign bit
-// copied from a NaN operand can end up on an infinity or a zero.  The build
-// renames the standard routine's freestanding entry to
-// __divsc3_freestanding, and the correctly rounded routine's two to
-// divsc3_correctly_rounded_freestanding and _delivered.
+// copysignf.  Each routine's freestanding build must give exactly the
+// results of its build that calls copysignf, NaN sign bits included, since a
+// sign bit copied from a NaN operand can end up on an infinity or a zero.
+// One of the two is the configuration's product, the other is built for the
+// tests; each entry is renamed divsc3_<routine>_<signs>, and this binary
+// takes __divsc3 from the product.
 
 #include "divsc3.h"
 
@@ -20,11 +20,14 @@
 #include "support/quotient_matchers.h"
 #include "x87_environment.h"
 
-extern "C" __complex__ float __divsc3_freestanding(float, float, float, float);
-extern "C" __complex__ float
-divsc3_correctly_rounded_freestanding(float, float, float, float);
-extern "C" __complex__ float divsc3_correctly_rounded_delivered(float, float,
-                                                                float, float);
+extern "C" {
+__complex__ float divsc3_standard_copysignf(float, float, float, float);
+__complex__ float divsc3_standard_freestanding(float, float, float, float);
+__complex__ float divsc3_correctly_rounded_copysignf(float, float, float,
+                                                     float);
+__complex__ float divsc3_correctly_rounded_freestanding(float, float, float,
+                                                        float);
+}
 
 namespace divsc3_check {
 namespace {
@@ -36,31 +39,31 @@ constexpr rounding modes[] = {rounding::nearest, rounding::downward,
 
 using entry = complex_float (*)(float, float, float, float);
 
-// A routine's delivered build and its freestanding one.
+// A routine's build that calls copysignf and its freestanding one.
 struct builds {
   const char *routine;
-  entry delivered, freestanding;
+  entry with_copysignf, freestanding;
 };
 
-constexpr builds routines[] = {{"standard", __divsc3, __divsc3_freestanding},
-                               {"correctly rounded",
-                                divsc3_correctly_rounded_delivered,
-                                divsc3_correctly_rounded_freestanding}};
+constexpr builds routines[] = {
+    {"standard", divsc3_standard_copysignf, divsc3_standard_freestanding},
+    {"correctly rounded", divsc3_correctly_rounded_copysignf,
+     divsc3_correctly_rounded_freestanding}};
 
 // Both results bit for bit, a NaN's bits included: the two builds run the
 // same arithmetic, so even NaN payloads agree.
 ::testing::AssertionResult same_bits(const builds &r, float a, float b, float c,
                                      float d) {
-  const complex_float delivered = r.delivered(a, b, c, d);
+  const complex_float with_copysignf = r.with_copysignf(a, b, c, d);
   const complex_float freestanding = r.freestanding(a, b, c, d);
-  if (bits(__real__ delivered) == bits(__real__ freestanding) &&
-      bits(__imag__ delivered) == bits(__imag__ freestanding))
+  if (bits(__real__ with_copysignf) == bits(__real__ freestanding) &&
+      bits(__imag__ with_copysignf) == bits(__imag__ freestanding))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << r.routine << ": (" << describe(a) << " + " << describe(b)
-         << "i) / (" << describe(c) << " + " << describe(d) << "i): delivered "
-         << describe(__real__ delivered) << " + "
-         << describe(__imag__ delivered) << "i, freestanding "
+         << "i) / (" << describe(c) << " + " << describe(d)
+         << "i): with copysignf " << describe(__real__ with_copysignf) << " + "
+         << describe(__imag__ with_copysignf) << "i, freestanding "
          << describe(__real__ freestanding) << " + "
          << describe(__imag__ freestanding) << "i";
 }

@@ -100,6 +100,23 @@ check_program() {
 # pc ARGS...: pkg-config ARGS divsc3, from the installation in $lib alone.
 pc() { PKG_CONFIG_LIBDIR=$lib/pkgconfig pkg-config "$@" divsc3; }
 
+# turned_away BITS ADVICE MESSAGE [CMAKE-ARGUMENTS...]: in consume, a BITS-bit
+# (32 or 64) configuration of the consumer, given the package in $lib
+# directly, fails with MESSAGE (white space aside), which tells it to ADVICE.
+turned_away() {
+  local bits=$1 advice=$2 message=$3 log=$work/$name-configure-$1.log
+  shift 3
+  if cmake -S "$here/consumer" -B "$work/$name-cmake-$bits" -DCMAKE_PREFIX_PATH="$root" \
+      -Ddivsc3_DIR="$lib/cmake/divsc3" "$@" >"$log" 2>&1; then
+    fail "$name: a $bits-bit configuration found the $arch package"
+  elif tr -s ' \n' '  ' <"$log" | grep -qF -- "$message"; then
+    pass "$name: a $bits-bit configuration is told to $advice"
+  else
+    fail "$name: a $bits-bit configuration failed without saying what to do:"
+    cat "$log"
+  fi
+}
+
 # consume NAME ROOT LIBDIR ARCH: uses the installation for ARCH (i386 or
 # x86_64) whose prefix is now at ROOT, with its libraries in ROOT/LIBDIR.
 consume() {
@@ -131,29 +148,13 @@ consume() {
   # The x86-64 package turns a 32-bit configuration away in the same way.
   local consumer_toolchain=()
   if [[ $arch == x86_64 ]]; then
-    local log=$work/$name-configure-32.log
-    if cmake -S "$here/consumer" -B "$work/$name-cmake-32" -DCMAKE_PREFIX_PATH="$root" \
-        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake" \
-        -Ddivsc3_DIR="$lib/cmake/divsc3" >"$log" 2>&1; then
-      fail "$name: a 32-bit configuration found the x86-64 package"
-    elif tr -s ' \n' '  ' <"$log" | grep -qF -- "must be 64-bit too. A 32-bit (-m32) project takes the i686 package"; then
-      pass "$name: a 32-bit configuration is told to take the i686 package"
-    else
-      fail "$name: a 32-bit configuration failed without saying what to do:"
-      cat "$log"
-    fi
+    turned_away 32 "take the i686 package" \
+      "must be 64-bit too. A 32-bit (-m32) project takes the i686 package" \
+      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake"
   elif [[ -n $toolchain ]]; then
     consumer_toolchain=(-DCMAKE_TOOLCHAIN_FILE="$lib/cmake/divsc3/i686-linux-gnu.cmake")
-    local log=$work/$name-configure-64.log
-    if cmake -S "$here/consumer" -B "$work/$name-cmake-64" -DCMAKE_PREFIX_PATH="$root" \
-        -Ddivsc3_DIR="$lib/cmake/divsc3" >"$log" 2>&1; then
-      fail "$name: a 64-bit configuration found the package"
-    elif tr -s ' \n' '  ' <"$log" | grep -qF -- "must be 32-bit too. On an x86-64 host, configure this project in a fresh build folder with the toolchain file installed beside this package, -DCMAKE_TOOLCHAIN_FILE=$lib/cmake/divsc3/i686-linux-gnu.cmake"; then
-      pass "$name: a 64-bit configuration is told to use the installed toolchain file"
-    else
-      fail "$name: a 64-bit configuration failed without saying what to do:"
-      cat "$log"
-    fi
+    turned_away 64 "use the installed toolchain file" \
+      "must be 32-bit too. On an x86-64 host, configure this project in a fresh build folder with the toolchain file installed beside this package, -DCMAKE_TOOLCHAIN_FILE=$lib/cmake/divsc3/i686-linux-gnu.cmake"
   fi
   local dir=$work/$name-cmake
   if run "$work/$name-configure.log" cmake -S "$here/consumer" -B "$dir" \

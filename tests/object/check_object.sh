@@ -1,28 +1,41 @@
 #!/bin/bash
-# check_object.sh ARCH OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT
-#                 WORKDIR [OBJECT...]
+# check_object.sh ARCH WORKDIR --copysignf|--freestanding OBJECT...
+#                 [--copysignf|--freestanding OBJECT...]
 # What the relocatable objects for ARCH (i386 or x86_64) must be, read off
 # with readelf and objdump: ELF32 for the 80386 or ELF64 for x86-64, only
-# position-independent relocations, __divsc3 global and hidden, nothing
-# undefined but copysignf (and the GOT on i386), no writable data, a
-# non-executable stack and the CET property, with endbr32 or endbr64 at the
-# entry; on x86-64 no SSE instruction that reads or writes MXCSR, flags
-# included, beside moves of bits, and no memory operand below the stack
-# pointer (in the red zone, which code built with -mno-red-zone does not
-# keep).  Then a
-# shared object built from a dividing file and the object must link with
-# -z text -z defs, work, and not export __divsc3; so must one built with the
-# correctly rounded object.  Further OBJECTs (the other compiler's builds)
-# are held to what the first two must be.
+# position-independent relocations, __divsc3 global and hidden, no writable
+# data, a non-executable stack and the CET property, with endbr32 or endbr64
+# at the entry; on x86-64 no SSE instruction that reads or writes MXCSR,
+# flags included, beside moves of bits, and no memory operand below the
+# stack pointer (in the red zone, which code built with -mno-red-zone does
+# not keep).  Nothing may be undefined but copysignf in the OBJECTs after
+# --copysignf, nothing at all in those after --freestanding, which transfer
+# signs in line (the GOT aside, on i386).  Then for each OBJECT a shared
+# object built from a dividing file and the object must link with -z text
+# -z defs, work, and not export __divsc3.
 set -uo pipefail
 
-if [[ $# -lt 5 || ! $1 =~ ^(i386|x86_64)$ ]]; then
-  echo "usage: $0 i386|x86_64 OBJECT FREESTANDING_OBJECT CORRECTLY_ROUNDED_OBJECT WORKDIR" \
-    "[OBJECT...]" >&2
+usage() {
+  echo "usage: $0 i386|x86_64 WORKDIR --copysignf|--freestanding OBJECT..." \
+    "[--copysignf|--freestanding OBJECT...]" >&2
   exit 2
-fi
-arch=$1 object=$2 freestanding=$3 correctly_rounded=$4 work=$5
-shift 5
+}
+[[ $# -ge 4 && $1 =~ ^(i386|x86_64)$ ]] || usage
+arch=$1 work=$2
+shift 2
+# Each OBJECT with the way its routine transfers signs.
+objects=() signs=() kind=""
+for argument in "$@"; do
+  case $argument in
+  --copysignf | --freestanding) kind=${argument#--} ;;
+  -*) usage ;;
+  *)
+    [[ -n $kind ]] || usage
+    objects+=("$argument") signs+=("$kind")
+    ;;
+  esac
+done
+((${#objects[@]} > 0)) || usage
 if [[ $arch == x86_64 ]]; then
   class=ELF64 machine="Advanced Micro Devices X86-64" bits=-m64 endbr=endbr64
   # PC-relative references and calls through the PLT.
@@ -34,10 +47,9 @@ else
   relocations="R_386_GOTOFF R_386_GOTPC R_386_PC32 R_386_PLT32"
   got="_GLOBAL_OFFSET_TABLE_ "
 fi
-others=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
-for file in "$object" "$freestanding" "$correctly_rounded" "${others[@]}"; do
+for file in "${objects[@]}"; do
   [[ -f $file ]] || { echo "$0: no such object: $file" >&2; exit 2; }
 done
 mkdir -p "$work"
@@ -120,22 +132,22 @@ check_common() {
     fail "the x86 feature property does not say IBT, SHSTK"
 }
 
-for file in "$object" "$correctly_rounded" "${others[@]}"; do
-  echo "== $file"
+for i in "${!objects[@]}"; do
+  file=${objects[i]}
+  echo "== $file (${signs[i]})"
   check_common "$file"
   undefined=$(undefined_symbols "$file")
-  [[ $undefined == "${got}copysignf " ]] &&
-    pass "undefined symbols are exactly ${got}copysignf" ||
-    fail "undefined symbols are: $undefined"
+  if [[ ${signs[i]} == copysignf ]]; then
+    [[ $undefined == "${got}copysignf " ]] &&
+      pass "undefined symbols are exactly ${got}copysignf" ||
+      fail "undefined symbols are: $undefined"
+  else
+    [[ $undefined != *copysignf* ]] && pass "the freestanding object needs no copysignf" ||
+      fail "the freestanding object still references copysignf: $undefined"
+    [[ $undefined == "" || $undefined == "$got" ]] &&
+      pass "it needs nothing${got:+ but the GOT}" || fail "undefined symbols are: $undefined"
+  fi
 done
-
-echo "== $freestanding"
-check_common "$freestanding"
-undefined=$(undefined_symbols "$freestanding")
-[[ $undefined != *copysignf* ]] && pass "the freestanding object needs no copysignf" ||
-  fail "the freestanding object still references copysignf: $undefined"
-[[ $undefined == "" || $undefined == "_GLOBAL_OFFSET_TABLE_ " ]] &&
-  pass "it needs nothing but the GOT" || fail "undefined symbols are: $undefined"
 
 # shared_object_with OBJECT NAME: a shared object built from a dividing file
 # and OBJECT, and a program that uses it.
@@ -171,7 +183,8 @@ shared_object_with() {
   fi
 }
 
-shared_object_with "$object" divides
-shared_object_with "$correctly_rounded" divides_correctly_rounded
+for file in "${objects[@]}"; do
+  shared_object_with "$file" "$(basename "$file" .o)"
+done
 
 finish

@@ -1,18 +1,22 @@
 #!/bin/bash
-# hostile_flags.sh SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE WORKDIR
+# hostile_flags.sh SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE SIGNS WORKDIR
 # Configures the product alone under flag sets that packagers pass, each in
-# a build folder of its own with the same COMPILER, and checks that every
-# build's object is OBJECT (the default build's) byte for byte, and so is the
-# correctly rounded object beside it: the routines' flags are their own, and
-# nothing from CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the build type or LTO
-# reaches them.  TOOLCHAIN_FILE may be "none".
+# a build folder of its own with the same COMPILER and the same way of
+# transferring signs (SIGNS: copysignf, or freestanding for the
+# DIVSC3_FREESTANDING build), and checks that every build's object is OBJECT
+# (the default build's) byte for byte, and so is the correctly rounded
+# object beside it: the routines' flags are their own, and nothing from
+# CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, the build type or LTO reaches them.
+# TOOLCHAIN_FILE may be "none".
 set -uo pipefail
 
-if [[ $# -ne 5 ]]; then
-  echo "usage: $0 SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE WORKDIR" >&2
+if [[ $# -ne 6 || ! $5 =~ ^(copysignf|freestanding)$ ]]; then
+  echo "usage: $0 SOURCE_DIR OBJECT COMPILER TOOLCHAIN_FILE copysignf|freestanding WORKDIR" >&2
   exit 2
 fi
-source_dir=$1 object=$2 compiler=$3 toolchain=$4 work=$5
+source_dir=$1 object=$2 compiler=$3 toolchain=$4 signs=$5 work=$6
+freestanding=OFF
+[[ $signs == freestanding ]] && freestanding=ON
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 objects=("$object" "$(dirname "$object")/divsc3_correctly_rounded.o")
@@ -45,7 +49,8 @@ for set in "${flag_sets[@]}"; do
   # shellcheck disable=SC2086 # $extra holds several settings
   if ! CFLAGS="$flags" CXXFLAGS="$flags" CPPFLAGS="$cppflags" LDFLAGS="$ldflags" \
       cmake -S "$source_dir" -B "$build" "${toolchain_option[@]}" \
-      -DCMAKE_CXX_COMPILER="$compiler" $extra >"$build.log" 2>&1 ||
+      -DCMAKE_CXX_COMPILER="$compiler" -DDIVSC3_FREESTANDING=$freestanding $extra \
+      >"$build.log" 2>&1 ||
      ! cmake --build "$build" --target divsc3_o divsc3 divsc3_correctly_rounded_o \
        divsc3_correctly_rounded >>"$build.log" 2>&1; then
     fail "$name: the product did not build:"

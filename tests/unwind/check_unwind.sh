@@ -1,23 +1,24 @@
 #!/bin/bash
-# check_unwind.sh PROGRAM
-# PROGRAM is unwind_caller.cpp linked with the routine.  Debuggers, profilers
+# check_unwind.sh PROGRAM copysignf|freestanding
+# PROGRAM is unwind_caller.cpp linked with the routine, built to transfer
+# signs by copysignf calls or, freestanding, in line.  Debuggers, profilers
 # and crash reporters walk out of __divsc3 by its call-frame information, so:
 #  - the FDEs in .eh_frame must cover every byte of __divsc3, from its symbol
 #    to its symbol's size;
 #  - under gdb, at every instruction that a call executes, on either formula,
-#    on the NaN path and in the recovery step (copysignf included), the stack
-#    must unwind to the caller at its return address and stack pointer, and
-#    on to main (step_and_unwind.py);
+#    on the NaN path and in the recovery step (copysignf included, where the
+#    build calls it), the stack must unwind to the caller at its return
+#    address and stack pointer, and on to main (step_and_unwind.py);
 #  - with the 128 bytes below the stack pointer overwritten before every
 #    instruction, as a signal or an interrupt may do, the call must return
 #    the quotient that the program computes outside gdb.
 set -uo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 PROGRAM" >&2
+if [[ $# -ne 2 || ! $2 =~ ^(copysignf|freestanding)$ ]]; then
+  echo "usage: $0 PROGRAM copysignf|freestanding" >&2
   exit 2
 fi
-program=$1
+program=$1 signs=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 [[ -x $program ]] || { echo "$0: not an executable: $program" >&2; exit 2; }
@@ -49,7 +50,10 @@ else
     "only up to $(printf '%#x' "$covered")"
 fi
 
-# what, operands, and a function that the call must enter on its way.
+# what, operands, and a function that the call must enter on its way: the
+# recovery step's copysignf, which the freestanding build does not call.
+sign_transfer=copysignf
+[[ $signs == freestanding ]] && sign_transfer=""
 runs=(
   "formula A|1 2 3 4|"
   "formula B|4 3 2 1|"
@@ -57,8 +61,8 @@ runs=(
   "precision control 53 (the correctly rounded path that sets 64 bits)|1 2 3 4 53|"
   "precision control 24, undecided after setting 64 bits|16777215 16777216 1 1 24|"
   "x NaN but not y, delivered as computed|inf 0 0 1|"
-  "recovery case 1|1 1 0 0|copysignf"
-  "recovery case 3|1 1 inf -nan|copysignf"
+  "recovery case 1|1 1 0 0|$sign_transfer"
+  "recovery case 3|1 1 inf -nan|$sign_transfer"
 )
 for run in "${runs[@]}"; do
   IFS='|' read -r what operands must_reach <<<"$run"
