@@ -234,7 +234,6 @@ def exact_test(rng, directed, unchecked):
                                          f"y~ d round to b - r d, r c - a")
 
 
-
 def veltkamp_keeps(v, split):
     """Whether Veltkamp's splitting with the factor 2^split + 1, to nearest at 64 bits, gives v
     back, which it does when v has at most 64 - split significant bits."""
@@ -275,7 +274,7 @@ def long_estimate(rng, directed, on_x):
     r's last place, so r is Y's estimate; x~ is X's, X - x~ being about 2^-64 of X.  Only the
     39-bit limit on the estimates (Veltkamp's factor 2^25 + 1) keeps x~, of 41 bits, from being
     taken as exact; with 2^23 + 1 the test takes r for Y, and with 2^24 + 1 (40 bits) it does
-    not.  Multiplying the dividend by -i gives the case for x's part."""
+    not.  Multiplying the dividend by i gives the case for x's part."""
     h = 16
     k = 41 - h
     while True:
@@ -301,9 +300,10 @@ def long_estimate(rng, directed, on_x):
         a, b, c, d = (Fraction(v) for v in (a_int, b_int, c_int, d_int))
         if (estimate(a, b, c, d, "ne"), estimate(b, -a, c, d, "ne")) != (Fraction(p_int, 2**41), r):
             continue
-        if exact_quotient_test(a, b, c, d, 25) or exact_quotient_test(a, b, c, d, 24):
+        # The tie of x~ c goes to a + r d only where that is even in the last place kept.
+        if (exact_quotient_test(a, b, c, d, 25) or exact_quotient_test(a, b, c, d, 24)
+                or exact_quotient_test(a, b, c, d, 23) != (Fraction(p_int, 2**41), r)):
             continue
-        assert exact_quotient_test(a, b, c, d, 23) == (Fraction(p_int, 2**41), r)
         y = (b * c - a * d) / (c * c + d * d)
         if not [m for m in (MODES[1:] if directed else MODES[:1])
                 if binary32(r, m) != binary32(y, m)]:
