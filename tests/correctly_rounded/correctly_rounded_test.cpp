@@ -240,8 +240,8 @@ TEST(CorrectlyRoundedWorstCases, OfTheStandardRoutine) {
 
 // Parts within 2^-64 of a rounding boundary where one step taken as exact
 // decides the result: the six terms' products, the short cut's limit on
-// c^2 + d^2, the exact-quotient test's limit on the estimates
-// (exact_steps.py builds them).
+// c^2 + d^2, the exact-quotient test's limit on the estimates; and where the
+// slow path's filter must be as wide as it is (exact_steps.py builds them).
 TEST(CorrectlyRoundedWorstCases, WhereAStepMustBeExact) {
   check_cases_in(DIVSC3_EXACT_STEPS_FILE);
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Builds the operand sets of exact_steps.txt: quotients whose exact part lies so near a binary32
 rounding boundary that the correctly rounded routine decides it right only because a step it
-takes as exact is exact.  Each family aims at one such step, and the script checks, evaluating
-exactly (fractions, x87_model.py), that the step rounded as it would in a plausible variant of
-the routine flips the decision:
+takes as exact is exact, or because a bound it relies on is wide enough.  Each family aims at
+one such step, and the script checks, evaluating exactly (fractions, x87_model.py), that the
+step rounded as it would in a plausible variant of the routine flips the decision:
 
   six-term    to nearest, X within 2^-70 of a midpoint r, and r c times c's low 16 bits needs
               65 bits: the sign of the six terms is right only with c_high and c_low of 12
@@ -12,15 +12,24 @@ the routine flips the decision:
               2^128 - 2^103 and the tininess threshold 2^-126 - 2^-151: there the wrong side
               is a finite part for an infinite one, or underflow raised for none.
   short-cut   exact sums and S = c^2 + d^2 of 40 to 44 bits: r S needs more than 64 bits, so
-              the one-subtraction short cut must stay behind its 39-bit limit on S.
+              the one-subtraction short cut must stay behind its 39-bit limit on S.  Two more,
+              directed, have S of just 41 bits and r S of 65, a tie that rounds to the
+              dividend: the limit must be below 41 bits.
   exact-test  one part within 2^-66 of a boundary r, its estimate r, the other estimate of 64
               bits, whose products with c and d round just so that TwoSum finds the dividend:
-              only the long estimate's 39-bit test keeps r from being taken as exact.
+              only the long estimate's 39-bit test keeps r from being taken as exact.  Four
+              more have the other estimate of 41 bits, whose product with c lies halfway
+              between two 64-bit numbers: the test must stop below 41 bits.
+  filter      the slow path's filter, which trusts the six terms' sum, rounded in order, when
+              it exceeds 2^-60 fl(|p| + |q|) in magnitude: X within 2^-64 of r, and that sum
+              errs by a little more than 2^-63 fl(|p| + |q|), with the wrong sign.
 
 The construction is number theory, not search: c, d and the boundary r are drawn, the
 congruence that puts r S (or, for the exact test, r S less the imaginary numerator) within a few
 units of the dividend's grid is solved for one of them, and the linear equation left is solved
-for a and b with the extended Euclidean algorithm.
+for a and b with the extended Euclidean algorithm.  The filter's cases need a c + b d within a
+unit of the 64-bit numerator's last place of r S with all of a, b and r free: a close-vector
+problem, solved by lattice reduction.
 
 usage: exact_steps.py OUTPUT   (the cases, reproducibly from a fixed seed; - for stdout)
 """
@@ -33,8 +42,9 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import binary32, estimate, x87  # noqa: E402
+from x87_model import binary32, estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
+import close_vectors  # noqa: E402
 
 SEED = 20261225
 MODES = ("ne", "zr", "up", "dn")
@@ -224,6 +234,217 @@ def exact_test(rng, directed, unchecked):
                                          f"y~ d round to b - r d, r c - a")
 
 
+def veltkamp_keeps(v, split):
+    """Whether Veltkamp's splitting with the factor 2^split + 1, to nearest at 64 bits, gives v
+    back, which it does when v has at most 64 - split significant bits."""
+    t = x87(v * (2**split + 1), "ne")
+    return x87(t - x87(t - v, "ne"), "ne") == v
+
+
+def two_sum_gives(x, y, target):
+    """Whether TwoSum(x, y), to nearest at 64 bits, has the sum `target` and the error 0."""
+    s = x87(x + y, "ne")
+    y_virtual = x87(s - x, "ne")
+    x_virtual = x87(s - y_virtual, "ne")
+    return s == target and x87(x87(x - x_virtual, "ne") + x87(y - y_virtual, "ne"), "ne") == 0
+
+
+def exact_quotient_test(a, b, c, d, split):
+    """The estimates (x~, y~) that the exact-quotient test, with Veltkamp's factor 2^split + 1,
+    takes as the exact parts, or None when it takes nothing."""
+    x, y = estimate(a, b, c, d, "ne"), estimate(b, -a, c, d, "ne")
+    if not veltkamp_keeps(x, split) or not veltkamp_keeps(y, split):
+        return None
+    if not two_sum_gives(x87(x * c, "ne"), -x87(y * d, "ne"), a):
+        return None
+    if not two_sum_gives(x87(x * d, "ne"), x87(y * c, "ne"), b):
+        return None
+    return x, y
+
+
+def long_estimate(rng, directed, on_x):
+    """c = C odd, d = D'' 2^h with D'' odd and small, a = A and b = B integers, y~ = r = Q 2^-k
+    (k = 41 - h) and x~ = P 2^-41 with P of 41 bits, P C of 65 bits and P D'' of fewer than 64:
+    x~ d is exact and x~ c lies halfway between two 64-bit numbers, A + r d and its neighbour,
+    and rounds (to even) to the first.  So the exact-quotient test's TwoSums find a and b from
+    x~ and r, while Y = r + eta with eta = sigma 2^-41 d / S.  P C = A 2^41 + Q D'' 4^h + sigma
+    and P D'' + Q C = B 2^k are two congruences modulo 2^41 and 2^k; eliminating P leaves
+    Q S = -sigma D'' modulo 2^k, solved for Q, and then P = (Q D'' 4^h + sigma) / C modulo
+    2^41.  With h = 16, Q of 25 bits and D'' of at most 8 bits, eta is far below half a unit in
+    r's last place, so r is Y's estimate; x~ is X's, X - x~ being about 2^-64 of X.  Only the
+    39-bit limit on the estimates (Veltkamp's factor 2^25 + 1) keeps x~, of 41 bits, from being
+    taken as exact; with 2^23 + 1 the test takes r for Y, and with 2^24 + 1 (40 bits) it does
+    not.  Multiplying the dividend by i gives the case for x's part."""
+    h = 16
+    k = 41 - h
+    while True:
+        c_int = rng.randrange(2**23, 2**24) | 1
+        d_odd = rng.randrange(1, 2**8, 2)
+        d_int = d_odd << h
+        s_int = c_int * c_int + d_int * d_int
+        sigma = rng.choice([-1, 1])
+        q_int = -sigma * d_odd * pow(s_int, -1, 2**k) % 2**k - rng.choice([0, 2**k])
+        p_int = (q_int * d_odd * 4**h + sigma) * pow(c_int, -1, 2**41) % 2**41
+        if p_int < 2**40:
+            p_int -= 2**41
+        if abs(p_int) < 2**40 or abs(p_int) * c_int < 2**64:
+            continue
+        a_int, rest_a = divmod(p_int * c_int - q_int * d_odd * 4**h - sigma, 2**41)
+        b_int, rest_b = divmod(p_int * d_odd + q_int * c_int, 2**k)
+        assert rest_a == 0 and rest_b == 0
+        if not (0 < abs(a_int) < 2**24 and 0 < abs(b_int) < 2**24):
+            continue
+        r = Fraction(q_int, 2**k)
+        if directed != (binary32(r, "ne") == r):
+            continue
+        a, b, c, d = (Fraction(v) for v in (a_int, b_int, c_int, d_int))
+        if (estimate(a, b, c, d, "ne"), estimate(b, -a, c, d, "ne")) != (Fraction(p_int, 2**41), r):
+            continue
+        # The tie of x~ c goes to a + r d only where that is even in the last place kept.
+        if (exact_quotient_test(a, b, c, d, 25) or exact_quotient_test(a, b, c, d, 24)
+                or exact_quotient_test(a, b, c, d, 23) != (Fraction(p_int, 2**41), r)):
+            continue
+        y = (b * c - a * d) / (c * c + d * d)
+        if not [m for m in (MODES[1:] if directed else MODES[:1])
+                if binary32(r, m) != binary32(y, m)]:
+            continue
+        mode = "directed" if directed else "to nearest"
+        if on_x:
+            yield (-b, a, c, d), 0, -r, (f"{mode}; needs y~'s 39-bit test: x~ = r, and y~ of 41 "
+                                         f"bits, whose product with c rounds (a tie), "
+                                         f"finds the dividend")
+        else:
+            yield (a, b, c, d), 1, r, (f"{mode}; needs x~'s 39-bit test: y~ = r, and x~ of 41 "
+                                       f"bits, whose product with c rounds (a tie), "
+                                       f"finds the dividend")
+
+
+def short_cut_at_limit(rng):
+    """As short_cut, directed, with S of just 41 bits and e = +-1: r S = N + e 2^-23 has 65 bits
+    and lies halfway between N and a neighbour, and the tie goes to N, even in the last place
+    kept.  The short cut with a limit on S of 41 bits (Veltkamp's factor 2^23 + 1 in place of
+    2^25 + 1) would find X = r.  (Not to nearest: S's odd part is 1 modulo 4, as every sum of
+    two squares' is, so R = -e modulo 4 and the tie of the midpoint r goes X's way; nor with S
+    of 40 bits: r S, of 24 + 40 bits, is exact.)"""
+    k = 23
+    # c^2 + d^2 in [2^40, 2^41).
+    low, high = math.isqrt(2**39) + 1, math.isqrt(2**40)
+    while True:
+        c_int = rng.randrange(low, high) | 1
+        d_int = rng.randrange(low, high) & ~1
+        s_int = c_int * c_int + d_int * d_int
+        if s_int.bit_length() != 41 or math.gcd(c_int, d_int) != 1:
+            continue
+        e = rng.choice([-1, 1])
+        r_int = e * pow(s_int, -1, 2**k) % 2**k + 2**k
+        n = (r_int * s_int - e) >> k
+        solved = dividend_for(n, c_int, d_int)
+        if solved is None:
+            continue
+        a, b, c, d = (Fraction(v) for v in (*solved, c_int, d_int))
+        r, s = Fraction(r_int, 2**k), Fraction(s_int)
+        numerator = a * c + b * d
+        if x87(r * s, "ne") != numerator:
+            continue
+        assert veltkamp_keeps(s, 23) and not veltkamp_keeps(s, 25)
+        x = numerator / s
+        if [m for m in MODES[1:] if binary32(r, m) != binary32(x, m)]:
+            yield (a, b, c, d), 0, r, (f"directed; needs the short cut's 39-bit limit on S: S "
+                                       f"has 41 bits, r S {significant_bits(r * s)}, "
+                                       f"rounded to a c + b d")
+
+
+def round64(v):
+    """An integer v rounded to 64 significant bits, to nearest, ties to even."""
+    shift = abs(v).bit_length() - 64
+    if shift <= 0:
+        return v
+    q, rest = divmod(abs(v), 2**shift)
+    half = 2 ** (shift - 1)
+    q += rest > half or (rest == half and q % 2 == 1)
+    return (1 if v > 0 else -1) * q * 2**shift
+
+
+def filter_sums(a_int, b_int, c_int, d_int, r_int, k):
+    """For a = A 2^-k, b = B, c = C 2^-k, d = D and r = R 2^-24: the six terms of the real part
+    summed in the slow path's order and rounded to nearest at 64 bits, the exact sum
+    a c + b d - r S and fl(|a c| + |b d|), all in units of 2^-(24 + 2k)."""
+    one = 2 ** (24 + 2 * k)
+    p, q = a_int * c_int * 2**24, b_int * d_int * one
+    terms = []
+    for v, scale in ((c_int, 2**k), (d_int, 1)):
+        high = v & ~0xfff
+        rv = r_int * v
+        terms += [rv * high * one // (2**24 * scale * scale),
+                  rv * (v - high) * one // (2**24 * scale * scale)]
+    total = round64(p + q)
+    for t in terms:
+        total = round64(total - t)
+    return total, p + q - sum(terms), round64(abs(p) + abs(q))
+
+
+def filter_width(rng, directed):
+    """To nearest (r a midpoint) or directed (r a binary32 value): the real part within about
+    2^-65 of r, where the six terms' rounded sum, in the slow path's order, errs by more than
+    2^-63 fl(|p| + |q|) and has the wrong sign: only a filter as wide as 2^-60 fl(|p| + |q|)
+    sends it to the exact expansion.  c = C 2^-9, small beside d = D near 2^23, r = R 2^-24 with
+    R near 2^24, a = A 2^-9 and b = B: then p + q, p + q - (r c) c_high and the next sum lie in
+    one binade just above a power of two, each rounds by up to half a unit, the units are
+    2^-63 of fl(|p| + |q|) or nearly, and the errors add up to 1.5 units at most (the last two
+    differences are exact).  a c + b d must lie within about a unit of r S, so that the errors
+    can outweigh it: E' = A C 2^24 + B D 2^42 - R (C^2 + 2^18 D^2), the difference in units of
+    2^-42, within 2^25 for A, B, R in their ranges, a close-vector problem in a lattice of 3
+    dimensions, solved by LLL and enumeration (close_vectors.py).  Its solutions' errors fall
+    as they will, and about 1 in 300 has the rounded sum's sign wrong and outside the narrower
+    filter."""
+    k = 9
+    r_low, r_half = 2**24, 2**17
+    r_mid = r_low + r_half
+    # a c + b d - r S within about a unit of p + q's last place, 2^-17: E' within 2^25.
+    bound = 2 ** (7 + 2 * k)
+    while True:
+        c_int = rng.randrange(2**23, 2**24) | 1
+        d_int = rng.randrange(2**23, 2**23 + 2**16)
+        if math.gcd(c_int, d_int) != 1:
+            continue
+        s_scaled = c_int * c_int + 4**k * d_int * d_int
+        basis = [[Fraction(1, r_half), 0, 0, Fraction(-s_scaled, bound)],
+                 [0, Fraction(1, 2**24), 0, Fraction(c_int * 2**24, bound)],
+                 [0, 0, Fraction(1, 2**24), Fraction(d_int * 2 ** (24 + 2 * k), bound)]]
+        target = [0, 0, 0, Fraction(r_mid * s_scaled, bound)]
+        for v in close_vectors.near(close_vectors.reduced(basis), target, 4):
+            r_int, a_int, b_int = r_mid + int(v[0] * r_half), int(v[1] * 2**24), int(v[2] * 2**24)
+            if not (r_low <= r_int < r_low + 2 * r_half and 0 < abs(a_int) < 2**24
+                    and 0 < abs(b_int) < 2**24 and r_int % 2 != directed):
+                continue
+            rounded, exact, magnitude = filter_sums(a_int, b_int, c_int, d_int, r_int, k)
+            if not (exact != 0 and sign(rounded) == -sign(exact)
+                    and 2**63 * abs(rounded) > magnitude >= 2**60 * abs(rounded)):
+                continue
+            a, b = Fraction(a_int, 2**k), Fraction(b_int)
+            c, d = Fraction(c_int, 2**k), Fraction(d_int)
+            r = Fraction(r_int, 2**24)
+            s = c * c + d * d
+            assert slow_estimate_25_bits(a * c + b * d, s) == r
+            x = (a * c + b * d) / s
+            wrong = r - sign(exact) * abs(x) / 2**40
+            modes = [m for m in (MODES[1:] if directed else MODES[:1])
+                     if binary32(wrong, m) != binary32(x, m)]
+            if modes:
+                yield (a, b, c, d), 0, r, (
+                    f"{'directed' if directed else 'to nearest'}; needs the filter's 2^-60: the "
+                    f"six terms' rounded sum is {abs(rounded) * 2**63 / magnitude:.2f} "
+                    f"2^-63 fl(|p| + |q|), of the wrong sign")
+
+
+def slow_estimate_25_bits(numerator, s):
+    """The slow path's r: x~ = fl(fl(N) w), w = fl(1 / fl(S)) stored as binary64, rounded to 25
+    bits by Veltkamp's splitting with 2^39 + 1, to nearest at 64 bits."""
+    w = round_to(x87(1 / x87(s, "ne"), "ne"), 53, "ne", -1022, 1023)
+    x = x87(x87(numerator, "ne") * w, "ne")
+    t = x87(x * (2**39 + 1), "ne")
+    return x87(t - x87(t - x, "ne"), "ne")
+
 def take(generator, count):
     return [next(generator) for _ in range(count)]
 
@@ -252,13 +473,23 @@ def main(argv):
     # threshold 2^-126 - 2^-151 (to nearest, underflow below it and none above).
     families.append(("six-term", [on_threshold(case, shift) for case, shift in
                                   zip(take(six_term(rng, 2**25 - 1), 2), (128, -126))]))
+    # The families added since, each from its own seed, so that the cases above stay as they were.
+    rng = random.Random(SEED + 1)
+    families.append(("exact-test", [case for directed in (False, True) for on_x in (False, True)
+                                    for case in take(long_estimate(rng, directed, on_x), 1)]))
+    rng = random.Random(SEED + 2)
+    families.append(("short-cut", take(short_cut_at_limit(rng), 2)))
+    rng = random.Random(SEED + 3)
+    families.append(("filter", take(filter_width(rng, False), 2)
+                     + take(filter_width(rng, True), 2)))
     lines = [
         "# Operand sets whose exact part lies next to a binary32 rounding boundary, each where",
-        "# one step of the correctly rounded routine must be exact for its decision to hold",
+        "# one step of the correctly rounded routine must be exact, or one bound wide enough,",
+        "# for its decision to hold",
         "# (tests/correctly_rounded/exact_steps.py explains the families and builds them).",
         "# Made by: tests/correctly_rounded/exact_steps.py tests/correctly_rounded/exact_steps.txt",
         "# Each line: a b c d as binary32 bits, the family, how far the part lies from the",
-        "# boundary r (relative), and the step that must be exact.",
+        "# boundary r (relative), and the step that decides it.",
     ]
     for family, cases in families:
         for operands, part, r, note in cases:
