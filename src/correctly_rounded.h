@@ -398,26 +398,41 @@ struct terms {
 // as they were on entry, for operands it does not take (an infinity, a
 // NaN, a zero divisor) and for parts its tests cannot decide.  The symbol
 // stays local to the object.
-[[gnu::used, gnu::noinline, gnu::cold]] delivered
+//
+// On x86-64 it is declared to return a double: the quotient's 64 bits in
+// %xmm0, as a float _Complex is returned, but as one value, which the
+// compiler returns from the register it is in instead of taking it apart
+// through memory.
+#if defined(__x86_64__)
+using slow_result = double;
+#else
+using slow_result = delivered;
+#endif
+
+[[gnu::used, gnu::noinline, gnu::cold]] slow_result
 slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
 
-delivered slow_path(float a, float b, float c, float d) {
-  if (!is_ordinary(a, b, c, d))
-    return divsc3_smith::standard_quotient(a, b, c, d);
+// The standard quotient, out of line, so that its result's way back does
+// not join the ordinary one's.
+[[gnu::noinline, gnu::cold]] slow_result special_quotient(float a, float b,
+                                                          float c, float d) {
+  return __builtin_bit_cast(slow_result,
+                            divsc3_smith::standard_quotient(a, b, c, d));
+}
+
+slow_result slow_path(float a, float b, float c, float d) {
+  if (!is_ordinary(a, b, c, d)) return special_quotient(a, b, c, d);
   const status_word caller_status = current_status_word();
   const control_word caller = current_control_word();
   const auto working = static_cast<control_word>(
       (caller & ~(rounding_control | precision_control)) | to_nearest |
       extended_precision);
-  // The operands' bits, which the assembly loads as binary32 values: copied
-  // as integers, not through the x87.
-  const unsigned in[4] = {bits(a), bits(b), bits(c), bits(d)};
   // Both parts to nearest at 64 bits, each as a binary64 value v whose
   // rounding is the part's: the default environment needs no change of
   // control word.  Every step is in the assembly or in decide_part, a call,
   // both through memory, so that none of it moves across a change.
   if (working != caller) set_control_word(working);
-  const unsigned c_high = in[2] & 0xfffff000u, d_high = in[3] & 0xfffff000u;
+  const unsigned c_high = bits(c) & 0xfffff000u, d_high = bits(d) & 0xfffff000u;
   double c_low, d_low, reciprocal, out[2];
   int state[2];
   static constexpr double veltkamp = 0x1p39 + 1;
@@ -447,7 +462,7 @@ delivered slow_path(float a, float b, float c, float d) {
       : [x] "=m"(out[0]), [y] "=m"(out[1]), [x_state] "=m"(state[0]),
         [y_state] "=m"(state[1]), [c_low] "=m"(c_low), [d_low] "=m"(d_low),
         [reciprocal] "=m"(reciprocal)
-      : [a] "m"(in[0]), [b] "m"(in[1]), [c] "m"(in[2]), [d] "m"(in[3]),
+      : [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d),
         [c_high] "m"(c_high), [d_high] "m"(d_high), [veltkamp] "m"(veltkamp),
         [filter] "m"(filter), [offset] "m"(offset)
       : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
@@ -478,15 +493,29 @@ delivered slow_path(float a, float b, float c, float d) {
     __asm__ volatile("flds %0\n\tfstp %%st(0)\n\tflds %1\n\tfstp %%st(0)\n\t"
                      "flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)"
                      :
-                     : "m"(in[0]), "m"(in[1]), "m"(in[2]), "m"(in[3])
+                     : "m"(a), "m"(b), "m"(c), "m"(d)
                      : "st", "memory");
   }
+#if defined(__x86_64__)
+  // Each part loaded back at the size it was stored with, so that the load
+  // is forwarded from the store, and put together by unpcklps, which only
+  // moves bits.
+  float x, y;
+  double quotient, imaginary;
+  __asm__ volatile("fldl %4\n\tfstps %2\n\tfldl %5\n\tfstps %3\n\t"
+                   "movss %2, %0\n\tmovss %3, %1\n\tunpcklps %1, %0"
+                   : "=&x"(quotient), "=&x"(imaginary), "=m"(x), "=m"(y)
+                   : "m"(out[0]), "m"(out[1])
+                   : "st", "memory");
+  return quotient;
+#else
   unsigned x, y;
   __asm__ volatile("fldl %2\n\tfstps %0\n\tfldl %3\n\tfstps %1"
                    : "=m"(x), "=m"(y)
                    : "m"(out[0]), "m"(out[1])
                    : "st", "memory");
   return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
+#endif
 }
 
 #undef DIVSC3_SLOW_PART
