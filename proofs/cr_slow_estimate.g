@@ -1,21 +1,17 @@
 # The slow path's estimate, to nearest at 64 bits: with S = c^2 + d^2 summed once (the
-# squares are exact, cr_products.g) and N a part's numerator summed once, the reciprocal
-# w = fl(1 / fl(S)) is stored as binary64 and x~ = fl(fl(N) w).  Then x~ lies within
-# 2^-52 |X| of X = N / S, and, with N and S in the ranges of cr_range_sums.g, x~ and the
-# reciprocal stay far inside the normal ranges (binary64's starts at 2^-1022).  The slow
+# squares are exact, cr_products.g) and N a part's numerator summed once, x~ = fl(fl(N) /
+# fl(S)), one division per part.  Then x~ lies within 2^-52 |X| of X = N / S, and, with N
+# and S in the ranges of cr_range_sums.g, x~ stays far inside the normal range.  The slow
 # path needs x~ only within 2^-27 |X| of X (docs/correct-rounding.md, section 5).
 @rnd = float<64, -16445, ne>;
-@dbl = float<53, -1074, ne>;
 
-Y  = 1 / S;
-X  = N * Y;
+X  = N / S;
 n  = rnd(N);
 s  = rnd(S);
-w  = dbl(rnd(1 / s));
-xt = rnd(n * w);
+xt = rnd(n / s);
 
 { |N| in [1b-298, 1b257] /\ S in [1b-298, 1b257] ->
-  xt -/ X in [-1b-52, 1b-52] /\ w in [1b-258, 1b299] /\ |xt| in [1b-556, 1b556]
+  xt -/ X in [-1b-52, 1b-52] /\ |xt| in [1b-556, 1b556]
 }
 
 $ N in (0);
