@@ -322,9 +322,12 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
 // fl(c^2 + d^2) in the register that `divisor` names once p + q and
 // |p| + |q| are pushed: p = a c and q = b d (negated by `negate`, an fchs or
 // nothing) from the binary32 operands, on to v = r +- |x~| 2^-40, left on
-// the register stack; or, for a zero numerator or a sum the filter cannot
-// take, 0 in its place and `undecided` set in `state`, every step left to
-// decide_part.  The names are the assembly's operands.
+// the register stack; or, for a sum the filter cannot take, 0 in its place
+// and `undecided` set in `state`, every step left to decide_part.  A zero
+// numerator is one of those: x~, r and every term are then 0, and the
+// filter asks for more than 0.  Once the filter has passed, the sum's sign
+// is that of its comparison with the filter's bound, which fcmovb reads.
+// The names are the assembly's operands.
 // clang-format off
 #define DIVSC3_SLOW_PART(a, b, c, d, negate, divisor, undecided)              \
   "flds	%[" a "]\n\t"                                                        \
@@ -334,9 +337,6 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
   negate                                                                      \
   "fld	%%st(1)\n\t"                                                         \
   "fadd	%%st(1), %%st\n\t"                   /* n, q, p */                \
-  "fldz\n\t"                                                                  \
-  "fucomip	%%st(1), %%st\n\t"                                              \
-  "je	2f\n\t"                                                               \
   "fxch	%%st(1)\n\t"                                                         \
   "fabs\n\t"                                                                  \
   "fxch	%%st(2)\n\t"                                                         \
@@ -367,22 +367,19 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
   "fmuls	%[filter]\n\t"                       /* 2^-60 m, x~, sum, r */    \
   "fld	%%st(2)\n\t"                                                         \
   "fabs\n\t"                                                                  \
-  "fucomip	%%st(1), %%st\n\t"                                              \
-  "fstp	%%st(0)\n\t"                         /* x~, sum, r */             \
+  "fucomip	%%st(1), %%st\n\t"                 /* 2^-60 m, x~, sum, r */    \
   "jbe	3f\n\t"                                                               \
+  "fucomip	%%st(2), %%st\n\t"                 /* CF: sum > 2^-60 m > 0 */  \
   "fabs\n\t"                                                                  \
   "fmuls	%[offset]\n\t"                       /* e = |x~| 2^-40, sum, r */ \
-  "fld	%%st(0)\n\t"                                                         \
-  "fchs\n\t"                                  /* -e, e, sum, r */          \
-  "fldz\n\t"                                                                  \
-  "fucomip	%%st(3), %%st\n\t"                                              \
+  "fst	%%st(1)\n\t"                                                         \
+  "fchs\n\t"                                  /* -e, e, r */               \
   "fcmovb	%%st(1), %%st\n\t"                 /* e when sum > 0 */         \
-  "faddp	%%st, %%st(3)\n\t"                   /* e, sum, v */              \
-  "fstp	%%st(0)\n\t"                                                         \
+  "faddp	%%st, %%st(2)\n\t"                   /* e, v */                   \
   "fstp	%%st(0)\n\t"                                                         \
   "jmp	4f\n"                                                                 \
-  "2:\n\t"                                                  /* n, q, p */     \
-  "3:\n\t"                                           /* x~, sum, r */         \
+  "3:\n\t"                                    /* 2^-60 m, x~, sum, r */    \
+  "fstp	%%st(0)\n\t"                                                         \
   "fstp	%%st(0)\n\t"                                                         \
   "fstp	%%st(0)\n\t"                                                         \
   "fstp	%%st(0)\n\t"                                                         \
