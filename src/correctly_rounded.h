@@ -319,24 +319,23 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
 }
 
 // One part in slow_path's assembly, after the shared steps, with S =
-// fl(c^2 + d^2) in the register that `divisor` names once p + q and
-// |p| + |q| are pushed: p = a c and q = b d (negated by `negate`, an fchs or
-// nothing) from the binary32 operands, on to v = r +- |x~| 2^-40, left on
-// the register stack; or, for a sum the filter cannot take, 0 in its place
-// and `undecided` set in `state`, every step left to decide_part.  A zero
-// numerator is one of those: x~, r and every term are then 0, and the
-// filter asks for more than 0.  Once the filter has passed, the sum's sign
-// is that of its comparison with the filter's bound, which fcmovb reads.
-// The names are the assembly's operands.
+// fl(c^2 + d^2) in the register that `divisor` names once n and |p| + |q|
+// are pushed: p = a c and q = b d from the binary32 operands, the numerator
+// n = p + q or p - q as `combine` (fadd or fsub) has it, on to
+// v = r +- |x~| 2^-40, left on the register stack; or, for a sum the filter
+// cannot take, 0 in its place and `undecided` set in `state`, every step left
+// to decide_part.  A zero numerator is one of those: x~, r and every term are
+// then 0, and the filter asks for more than 0.  Once the filter has passed, the
+// sum's sign is that of its comparison with the filter's bound, which fcmovb
+// reads. The names are the assembly's operands.
 // clang-format off
-#define DIVSC3_SLOW_PART(a, b, c, d, negate, divisor, undecided)              \
+#define DIVSC3_SLOW_PART(a, b, c, d, combine, divisor, undecided)             \
   "flds	%[" a "]\n\t"                                                        \
   "fmuls	%[" c "]\n\t"                        /* p */                      \
   "flds	%[" b "]\n\t"                                                        \
   "fmuls	%[" d "]\n\t"                        /* q, p */                   \
-  negate                                                                      \
   "fld	%%st(1)\n\t"                                                         \
-  "fadd	%%st(1), %%st\n\t"                   /* n, q, p */                \
+  combine "	%%st(1), %%st\n\t"                 /* n = p +- q, q, p */       \
   "fxch	%%st(1)\n\t"                                                         \
   "fabs\n\t"                                                                  \
   "fxch	%%st(2)\n\t"                                                         \
@@ -507,9 +506,9 @@ slow_result slow_path(float a, float b, float c, float d) {
       "fmul	%%st(0), %%st\n\t"
       "faddp	%%st, %%st(1)\n\t"                /* S */
       // The real part, from a c + b d, and the imaginary one, b c - a d.
-      DIVSC3_SLOW_PART("a", "b", "c", "d", "", "%%st(3)", "1")
+      DIVSC3_SLOW_PART("a", "b", "c", "d", "fadd", "%%st(3)", "1")
                                                 /* vx, S */
-      DIVSC3_SLOW_PART("b", "a", "c", "d", "fchs\n\t", "%%st(4)", "2")
+      DIVSC3_SLOW_PART("b", "a", "c", "d", "fsub", "%%st(4)", "2")
                                                 /* vy, vx, S */
       "fstp	%%st(2)\n\t"                         /* vx, vy */
       "cmpl	$0, %[state]\n\t"
