@@ -258,15 +258,15 @@ struct terms {
 // raises its flags.  `on_r` becomes false unless the part is an
 // exact zero or X = r.
 //
-// The estimate x~ = fl(fl(N) / fl(S)), S = c^2 + d^2, lies within 2^-52 |X|
-// of X (cr_slow_estimate.g), far closer than the half spacing 2^-26 |r| of the
-// numbers of 25 bits around r, the nearest of them to x~: X lies beside r,
-// with no other number of 25 bits between.  The sign of X - r is that of
-// N - r S, the exact sum of the six terms.  Summed in order and rounded, they
-// err by at most 5u / (1 - 5u) times their magnitudes' sum (Higham,
-// "Accuracy and Stability of Numerical Algorithms", 2nd ed., section 4.2),
-// u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| + |q|): so a
-// rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
+// The estimate x~ = fl(fl(N) w), w = fl(1 / fl(S)), S = c^2 + d^2, lies
+// within 2^-52 |X| of X (cr_slow_estimate.g), far closer than the half spacing
+// 2^-26 |r| of the numbers of 25 bits around r, the nearest of them to x~: X
+// lies beside r, with no other number of 25 bits between.  The sign of X - r is
+// that of N - r S, the exact sum of the six terms.  Summed in order and
+// rounded, they err by at most 5u / (1 - 5u) times their magnitudes' sum
+// (Higham, "Accuracy and Stability of Numerical Algorithms", 2nd ed.,
+// section 4.2), u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| +
+// |q|): so a rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
 // (cr_slow_filter.g).  Below it, the expansion decides.
 //
 // slow_path's assembly takes the same steps for the parts that are not zero
@@ -291,7 +291,7 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
   }
   extended s, s_error;
   two_sum(extended{in.c} * in.c, extended{in.d} * in.d, s, s_error);
-  const extended estimate = numerator / s;
+  const extended estimate = numerator * (1 / s);
   const extended r = nearest_25_bits(estimate);
   int side;
   // The short cut, as the fast path's assembly has it: with p + q and
@@ -318,18 +318,18 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
   return static_cast<double>(r + side * (__builtin_fabsl(estimate) * 0x1p-40L));
 }
 
-// One part in slow_path's assembly, after the shared steps, with S =
-// fl(c^2 + d^2) in the register that `divisor` names once n and |p| + |q|
-// are pushed: p = a c and q = b d from the binary32 operands, the numerator
-// n = p + q or p - q as `combine` (fadd or fsub) has it, on to
-// v = r +- |x~| 2^-40, left on the register stack; or, for a sum the filter
-// cannot take, 0 in its place and `undecided` set in `state`, every step left
-// to decide_part.  A zero numerator is one of those: x~, r and every term are
-// then 0, and the filter asks for more than 0.  Once the filter has passed, the
+// One part in slow_path's assembly, after the shared steps, with
+// w = fl(1 / fl(c^2 + d^2)) in the register that `reciprocal` names once n
+// and |p| + |q| are pushed: p = a c and q = b d from the binary32 operands, the
+// numerator n = p + q or p - q as `combine` (fadd or fsub) has it, on to v = r
+// +- |x~| 2^-40, left on the register stack; or, for a sum the filter cannot
+// take, 0 in its place and `undecided` set in `state`, every step left to
+// decide_part.  A zero numerator is one of those: x~, r and every term are then
+// 0, and the filter asks for more than 0.  Once the filter has passed, the
 // sum's sign is that of its comparison with the filter's bound, which fcmovb
 // reads. The names are the assembly's operands.
 // clang-format off
-#define DIVSC3_SLOW_PART(a, b, c, d, combine, divisor, undecided)             \
+#define DIVSC3_SLOW_PART(a, b, c, d, combine, reciprocal, undecided)          \
   "flds	%[" a "]\n\t"                                                        \
   "fmuls	%[" c "]\n\t"                        /* p */                      \
   "flds	%[" b "]\n\t"                                                        \
@@ -342,25 +342,23 @@ decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
   "fabs\n\t"                                                                  \
   "faddp	%%st, %%st(2)\n\t"                   /* n, m = |p| + |q| */       \
   "fld	%%st(0)\n\t"                                                         \
-  "fdiv	" divisor ", %%st\n\t"               /* x~ = n / S, n, m */      \
+  "fmul	" reciprocal ", %%st\n\t"            /* x~ = n w, n, m */         \
   "fld	%%st(0)\n\t"                                                         \
   "fmull	%[veltkamp]\n\t"                     /* t = x~ (2^39 + 1) */      \
   "fld	%%st(0)\n\t"                                                         \
   "fsub	%%st(2), %%st\n\t"                   /* t - x~, t, x~, n, m */    \
   "fsubrp	%%st, %%st(1)\n\t"                 /* r, x~, n, m */            \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[c]\n\t"                            /* r c, r, x~, n, m */       \
+  "fmull	%[c_c_high]\n\t"                   /* r (c c_high), r, x~, n */ \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n1, m */           \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[c_high]\n\t"                                                      \
-  "fsubrp	%%st, %%st(4)\n\t"                 /* r c, r, x~, n1, m */      \
-  "fmull	%[c_low]\n\t"                                                       \
+  "fmull	%[c_c_low]\n\t"                                                     \
   "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n2, m */           \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[d]\n\t"                            /* r d, r, x~, n2, m */      \
+  "fmull	%[d_d_high]\n\t"                                                    \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n3, m */           \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[d_high]\n\t"                                                      \
-  "fsubrp	%%st, %%st(4)\n\t"                 /* r d, r, x~, n3, m */      \
-  "fmull	%[d_low]\n\t"                                                       \
+  "fmull	%[d_d_low]\n\t"                                                     \
   "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, sum, m */          \
   "fxch	%%st(3)\n\t"                                                         \
   "fmuls	%[filter]\n\t"                       /* 2^-60 m, x~, sum, r */    \
@@ -484,7 +482,7 @@ slow_result slow_path(float a, float b, float c, float d) {
   const bool control_changed = working != caller;
   if (control_changed) set_control_word(working);
   const unsigned c_high = bits(c) & 0xfffff000u, d_high = bits(d) & 0xfffff000u;
-  double c_low, d_low, out[2];
+  double c_c_high, c_c_low, d_d_high, d_d_low, out[2];
   unsigned x, y;
   int state = 0;
   static constexpr double veltkamp = 0x1p39 + 1;
@@ -492,24 +490,35 @@ slow_result slow_path(float a, float b, float c, float d) {
   // One instruction a line, as the assembly reads:
   // clang-format off
   __asm__ volatile(
-      // c_low = c - c_high and d_low, exact, as binary64 values.
+      // c c_high and c c_low, c_low = c - c_high, and the same for d: each
+      // exact, and stored exactly as a binary64 value.
+      "flds	%[c]\n\t"
+      "fmuls	%[c_high]\n\t"
+      "fstpl	%[c_c_high]\n\t"
       "flds	%[c]\n\t"
       "fsubs	%[c_high]\n\t"
-      "fstpl	%[c_low]\n\t"
+      "fmuls	%[c]\n\t"
+      "fstpl	%[c_c_low]\n\t"
+      "flds	%[d]\n\t"
+      "fmuls	%[d_high]\n\t"
+      "fstpl	%[d_d_high]\n\t"
       "flds	%[d]\n\t"
       "fsubs	%[d_high]\n\t"
-      "fstpl	%[d_low]\n\t"
-      // S = fl(c^2 + d^2), kept for both parts' divisions.
+      "fmuls	%[d]\n\t"
+      "fstpl	%[d_d_low]\n\t"
+      // w = fl(1 / fl(c^2 + d^2)), kept for both parts.
       "flds	%[c]\n\t"
       "fmul	%%st(0), %%st\n\t"
       "flds	%[d]\n\t"
       "fmul	%%st(0), %%st\n\t"
-      "faddp	%%st, %%st(1)\n\t"                /* S */
+      "faddp	%%st, %%st(1)\n\t"
+      "fld1\n\t"
+      "fdivp	%%st, %%st(1)\n\t"                /* w = 1 / S */
       // The real part, from a c + b d, and the imaginary one, b c - a d.
       DIVSC3_SLOW_PART("a", "b", "c", "d", "fadd", "%%st(3)", "1")
-                                                /* vx, S */
+                                                /* vx, w */
       DIVSC3_SLOW_PART("b", "a", "c", "d", "fsub", "%%st(4)", "2")
-                                                /* vy, vx, S */
+                                                /* vy, vx, w */
       "fstp	%%st(2)\n\t"                         /* vx, vy */
       "cmpl	$0, %[state]\n\t"
       "jne	5f\n\t"
@@ -527,8 +536,9 @@ slow_result slow_path(float a, float b, float c, float d) {
       "fstpl	%[y_value]\n"
       "7:"
       : [x] "=m"(x), [y] "=m"(y), [x_value] "=m"(out[0]),
-        [y_value] "=m"(out[1]), [state] "+m"(state), [c_low] "=m"(c_low),
-        [d_low] "=m"(d_low)
+        [y_value] "=m"(out[1]), [state] "+m"(state), [c_c_high] "=m"(c_c_high),
+        [c_c_low] "=m"(c_c_low), [d_d_high] "=m"(d_d_high),
+        [d_d_low] "=m"(d_d_low)
       : [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d),
         [c_high] "m"(c_high), [d_high] "m"(d_high), [veltkamp] "m"(veltkamp),
         [filter] "m"(filter), [offset] "m"(offset), [caller] "m"(caller),
