@@ -7,7 +7,10 @@
 # (r c) c_low are exact at 64 bits (49, 12, 61 and 61 bits), and every term is at most
 # 2^813, so the error-free additions that sum them cannot overflow.  The same holds for d
 # in place of c.  c_low is a binary64 value too, which is how the slow path keeps it.  The
-# slow path rounds to nearest; exactness does not depend on the mode.
+# assembly forms the same terms as r (c c_high) and r (c c_low): c c_high and c c_low (36
+# bits at most) are exact at 64 bits and in binary64, as which it stores them, and their
+# products by r (61 bits at most) are exact at 64 bits.  The slow path rounds to nearest;
+# exactness does not depend on the mode.
 @r32 = float<ieee_32, ne>;
 @rnd = float<64, -16445, ne>;
 @dbl = float<53, -1074, ne>;
@@ -20,10 +23,16 @@ rc = r * c;
 ch = high(c);
 cl = c - ch;
 
+cch = c * ch;
+ccl = c * cl;
+
 { |c| <= 0x1.fffffep127 /\ |r| <= 1b557 ->
   rnd(rc) - rc in [0,0] /\ rnd(cl) - cl in [0,0] /\ dbl(cl) - cl in [0,0]
   /\ rnd(rc * ch) - rc * ch in [0,0] /\ rnd(rc * cl) - rc * cl in [0,0]
   /\ |rc| <= 1b685 /\ |rc * ch| <= 1b813 /\ |rc * cl| <= 1b813
+  /\ rnd(cch) - cch in [0,0] /\ dbl(cch) - cch in [0,0]
+  /\ rnd(ccl) - ccl in [0,0] /\ dbl(ccl) - ccl in [0,0]
+  /\ rnd(r * cch) - r * cch in [0,0] /\ rnd(r * ccl) - r * ccl in [0,0]
 }
 
 # c_low has at most 12 significant bits because it is below c_high's last bit and a

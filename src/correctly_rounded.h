@@ -254,30 +254,27 @@ struct terms {
   return 0;
 }
 
-// One part whose numerator is p + q, exact products both, with
-// `reciprocal` = fl(1 / fl(c^2 + d^2)) to nearest, stored as binary64: the
-// value whose rounding in the caller's direction is the part correctly
-// rounded, and raises its flags.  `on_r` becomes false unless the part is an
+// One part whose numerator is p + q, exact products both: the value whose
+// rounding in the caller's direction is the part correctly rounded, and
+// raises its flags.  `on_r` becomes false unless the part is an
 // exact zero or X = r.
 //
-// The estimate x~ = fl(fl(N) reciprocal) lies within 2^-52 |X| of X
-// (cr_slow_estimate.g), far closer than the half spacing 2^-26 |r| of the
-// numbers of 25 bits around r, the nearest of them to x~: X lies beside r,
-// with no other number of 25 bits between.  The sign of X - r is that of
-// N - r S, the exact sum of the six terms.  Summed in order and rounded, they
-// err by at most 5u / (1 - 5u) times their magnitudes' sum (Higham,
-// "Accuracy and Stability of Numerical Algorithms", 2nd ed., section 4.2),
-// u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| + |q|): so a
-// rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
+// The estimate x~ = fl(fl(N) w), w = fl(1 / fl(S)), S = c^2 + d^2, lies
+// within 2^-52 |X| of X (cr_slow_estimate.g), far closer than the half spacing
+// 2^-26 |r| of the numbers of 25 bits around r, the nearest of them to x~: X
+// lies beside r, with no other number of 25 bits between.  The sign of X - r is
+// that of N - r S, the exact sum of the six terms.  Summed in order and
+// rounded, they err by at most 5u / (1 - 5u) times their magnitudes' sum
+// (Higham, "Accuracy and Stability of Numerical Algorithms", 2nd ed.,
+// section 4.2), u = 2^-64, which is |p| + |q| + |r| S <= (2 + 2^-23)(|p| +
+// |q|): so a rounded sum above 2^-60 fl(|p| + |q|) has the exact sum's sign
 // (cr_slow_filter.g).  Below it, the expansion decides.
 //
 // slow_path's assembly takes the same steps for the parts that are not zero
 // and that the filter decides; this is the whole of it, for the others, with
 // the fast path's short cut first, for exact quotients.
-[[gnu::noinline, gnu::cold]] double decide_part(const operands &in, int part,
-                                                double reciprocal,
-                                                control_word rounding,
-                                                bool &on_r) {
+[[gnu::noinline, gnu::cold]] double
+decide_part(const operands &in, int part, control_word rounding, bool &on_r) {
   const extended a = in.a, b = in.b;
   const extended p = part == 0 ? a * in.c : b * in.c;
   const extended q = part == 0 ? b * in.d : -(a * in.d);
@@ -293,15 +290,15 @@ struct terms {
                               : rounding == downward;
     return negative ? -0.0 : 0.0;
   }
-  const extended estimate = numerator * reciprocal;
+  extended s, s_error;
+  two_sum(extended{in.c} * in.c, extended{in.d} * in.d, s, s_error);
+  const extended estimate = numerator * (1 / s);
   const extended r = nearest_25_bits(estimate);
   int side;
   // The short cut, as the fast path's assembly has it: with p + q and
   // c^2 + d^2 summed exactly and c^2 + d^2 of at most 39 bits, r S is exact
   // and one subtraction gives the side (exact quotients of small integers,
   // when the slow path is called on its own).
-  extended s, s_error;
-  two_sum(extended{in.c} * in.c, extended{in.d} * in.d, s, s_error);
   if (error == 0 && s_error == 0 && at_most_39_bits(s)) {
     const extended difference = numerator - r * s;
     side = difference > 0 ? 1 : difference < 0 ? -1 : 0;
@@ -322,76 +319,70 @@ struct terms {
   return static_cast<double>(r + side * (__builtin_fabsl(estimate) * 0x1p-40L));
 }
 
-// One part in slow_path's assembly, after the shared steps: p = a c and
-// q = b d (negated by `negate`, an fchs or nothing) from the binary32
-// operands, on to v = r +- |x~| 2^-40 stored as binary64 at `out` and 0 at
-// `state`; or, for a zero numerator or a sum the filter cannot take, only 1
-// at `state`, with every step left to decide_part.  The register stack is
-// empty before and after.  The names are the assembly's operands.
+// One part in slow_path's assembly, after the shared steps, with
+// w = fl(1 / fl(c^2 + d^2)) in the register that `reciprocal` names once n
+// and |p| + |q| are pushed: p = a c and q = b d from the binary32 operands, the
+// numerator n = p + q or p - q as `combine` (fadd or fsub) has it, on to v = r
+// +- |x~| 2^-40, left on the register stack; or, for a sum the filter cannot
+// take, 0 in its place and `undecided` set in `state`, every step left to
+// decide_part.  A zero numerator is one of those: x~, r and every term are then
+// 0, and the filter asks for more than 0.  Once the filter has passed, the
+// sum's sign is that of its comparison with the filter's bound, which fcmovb
+// reads. The names are the assembly's operands.
 // clang-format off
-#define DIVSC3_SLOW_PART(a, b, c, d, negate, out, state)                      \
+#define DIVSC3_SLOW_PART(a, b, c, d, combine, reciprocal, undecided)          \
   "flds	%[" a "]\n\t"                                                        \
   "fmuls	%[" c "]\n\t"                        /* p */                      \
   "flds	%[" b "]\n\t"                                                        \
   "fmuls	%[" d "]\n\t"                        /* q, p */                   \
-  negate                                                                      \
   "fld	%%st(1)\n\t"                                                         \
-  "fadd	%%st(1), %%st\n\t"                   /* n, q, p */                \
-  "fldz\n\t"                                                                  \
-  "fucomip	%%st(1), %%st\n\t"                                              \
-  "je	2f\n\t"                                                               \
+  combine "	%%st(1), %%st\n\t"                 /* n = p +- q, q, p */       \
   "fxch	%%st(1)\n\t"                                                         \
   "fabs\n\t"                                                                  \
   "fxch	%%st(2)\n\t"                                                         \
   "fabs\n\t"                                                                  \
   "faddp	%%st, %%st(2)\n\t"                   /* n, m = |p| + |q| */       \
   "fld	%%st(0)\n\t"                                                         \
-  "fmull	%[reciprocal]\n\t"                   /* x~, n, m */               \
+  "fmul	" reciprocal ", %%st\n\t"            /* x~ = n w, n, m */         \
   "fld	%%st(0)\n\t"                                                         \
   "fmull	%[veltkamp]\n\t"                     /* t = x~ (2^39 + 1) */      \
   "fld	%%st(0)\n\t"                                                         \
   "fsub	%%st(2), %%st\n\t"                   /* t - x~, t, x~, n, m */    \
   "fsubrp	%%st, %%st(1)\n\t"                 /* r, x~, n, m */            \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[c]\n\t"                            /* r c, r, x~, n, m */       \
+  "fmull	%[c_c_high]\n\t"                   /* r (c c_high), r, x~, n */ \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n1, m */           \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[c_high]\n\t"                                                      \
-  "fsubrp	%%st, %%st(4)\n\t"                 /* r c, r, x~, n1, m */      \
-  "fmull	%[c_low]\n\t"                                                       \
+  "fmull	%[c_c_low]\n\t"                                                     \
   "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n2, m */           \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[d]\n\t"                            /* r d, r, x~, n2, m */      \
+  "fmull	%[d_d_high]\n\t"                                                    \
+  "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, n3, m */           \
   "fld	%%st(0)\n\t"                                                         \
-  "fmuls	%[d_high]\n\t"                                                      \
-  "fsubrp	%%st, %%st(4)\n\t"                 /* r d, r, x~, n3, m */      \
-  "fmull	%[d_low]\n\t"                                                       \
+  "fmull	%[d_d_low]\n\t"                                                     \
   "fsubrp	%%st, %%st(3)\n\t"                 /* r, x~, sum, m */          \
   "fxch	%%st(3)\n\t"                                                         \
   "fmuls	%[filter]\n\t"                       /* 2^-60 m, x~, sum, r */    \
   "fld	%%st(2)\n\t"                                                         \
   "fabs\n\t"                                                                  \
-  "fucomip	%%st(1), %%st\n\t"                                              \
-  "fstp	%%st(0)\n\t"                         /* x~, sum, r */             \
+  "fucomip	%%st(1), %%st\n\t"                 /* 2^-60 m, x~, sum, r */    \
   "jbe	3f\n\t"                                                               \
+  "fucomip	%%st(2), %%st\n\t"                 /* CF: sum > 2^-60 m > 0 */  \
   "fabs\n\t"                                                                  \
   "fmuls	%[offset]\n\t"                       /* e = |x~| 2^-40, sum, r */ \
-  "fld	%%st(0)\n\t"                                                         \
-  "fchs\n\t"                                  /* -e, e, sum, r */          \
-  "fldz\n\t"                                                                  \
-  "fucomip	%%st(3), %%st\n\t"                                              \
+  "fst	%%st(1)\n\t"                                                         \
+  "fchs\n\t"                                  /* -e, e, r */               \
   "fcmovb	%%st(1), %%st\n\t"                 /* e when sum > 0 */         \
-  "faddp	%%st, %%st(3)\n\t"                   /* e, sum, v */              \
+  "faddp	%%st, %%st(2)\n\t"                   /* e, v */                   \
   "fstp	%%st(0)\n\t"                                                         \
-  "fstp	%%st(0)\n\t"                                                         \
-  "fstpl	%[" out "]\n\t"                                                     \
-  "movl	$0, %[" state "]\n\t"                                               \
   "jmp	4f\n"                                                                 \
-  "2:\n\t"                                                  /* n, q, p */     \
-  "3:\n\t"                                           /* x~, sum, r */         \
+  "3:\n\t"                                    /* 2^-60 m, x~, sum, r */    \
   "fstp	%%st(0)\n\t"                                                         \
   "fstp	%%st(0)\n\t"                                                         \
   "fstp	%%st(0)\n\t"                                                         \
-  "movl	$1, %[" state "]\n"                                                 \
+  "fstp	%%st(0)\n\t"                                                         \
+  "fldz\n\t"                                                                  \
+  "orl	$" undecided ", %[state]\n"                                         \
   "4:\n\t"
 // clang-format on
 
@@ -399,74 +390,62 @@ struct terms {
 // as they were on entry, for operands it does not take (an infinity, a
 // NaN, a zero divisor) and for parts its tests cannot decide.  The symbol
 // stays local to the object.
-[[gnu::used, gnu::noinline, gnu::cold]] delivered
+//
+// On x86-64 it is declared to return a double: the quotient's 64 bits in
+// %xmm0, as a float _Complex is returned, but as one value, which the
+// compiler returns from the register it is in instead of taking it apart
+// through memory.
+#if defined(__x86_64__)
+using slow_result = double;
+
+// The parts' bits, each loaded back at the size it was stored with, so that
+// the load is forwarded from the store, and put together by unpcklps, which
+// only moves bits.
+inline slow_result result_of(const unsigned &x, const unsigned &y) {
+  double quotient, imaginary;
+  __asm__("movss	%2, %0\n\tmovss	%3, %1\n\tunpcklps	%1, %0"
+          : "=&x"(quotient), "=&x"(imaginary)
+          : "m"(x), "m"(y));
+  return quotient;
+}
+#else
+using slow_result = delivered;
+
+inline slow_result result_of(const unsigned &x, const unsigned &y) {
+  return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
+}
+#endif
+
+[[gnu::used, gnu::noinline, gnu::cold]] slow_result
 slow_path(float a, float b, float c, float d) __asm__("divsc3_slow_path");
 
-delivered slow_path(float a, float b, float c, float d) {
-  if (!is_ordinary(a, b, c, d))
-    return divsc3_smith::standard_quotient(a, b, c, d);
-  const status_word caller_status = current_status_word();
-  const control_word caller = current_control_word();
-  const auto working = static_cast<control_word>(
-      (caller & ~(rounding_control | precision_control)) | to_nearest |
-      extended_precision);
-  // The operands' bits, which the assembly loads as binary32 values: copied
-  // as integers, not through the x87.
-  const unsigned in[4] = {bits(a), bits(b), bits(c), bits(d)};
-  // Both parts to nearest at 64 bits, each as a binary64 value v whose
-  // rounding is the part's: the default environment needs no change of
-  // control word.  Every step is in the assembly or in decide_part, a call,
-  // both through memory, so that none of it moves across a change.
-  if (working != caller) set_control_word(working);
-  const unsigned c_high = in[2] & 0xfffff000u, d_high = in[3] & 0xfffff000u;
-  double c_low, d_low, reciprocal, out[2];
-  int state[2];
-  static constexpr double veltkamp = 0x1p39 + 1;
-  static constexpr float filter = 0x1p-60f, offset = 0x1p-40f;
-  // One instruction a line, as the assembly reads:
-  // clang-format off
-  __asm__ volatile(
-      // c_low = c - c_high and d_low, exact, as binary64 values.
-      "flds	%[c]\n\t"
-      "fsubs	%[c_high]\n\t"
-      "fstpl	%[c_low]\n\t"
-      "flds	%[d]\n\t"
-      "fsubs	%[d_high]\n\t"
-      "fstpl	%[d_low]\n\t"
-      // The reciprocal of fl(c^2 + d^2), as a binary64 value.
-      "flds	%[c]\n\t"
-      "fmul	%%st(0), %%st\n\t"
-      "flds	%[d]\n\t"
-      "fmul	%%st(0), %%st\n\t"
-      "faddp	%%st, %%st(1)\n\t"
-      "fld1\n\t"
-      "fdivp	%%st, %%st(1)\n\t"
-      "fstpl	%[reciprocal]\n\t"
-      // The real part, from a c + b d, and the imaginary one, b c - a d.
-      DIVSC3_SLOW_PART("a", "b", "c", "d", "", "x", "x_state")
-      DIVSC3_SLOW_PART("b", "a", "c", "d", "fchs\n\t", "y", "y_state")
-      : [x] "=m"(out[0]), [y] "=m"(out[1]), [x_state] "=m"(state[0]),
-        [y_state] "=m"(state[1]), [c_low] "=m"(c_low), [d_low] "=m"(d_low),
-        [reciprocal] "=m"(reciprocal)
-      : [a] "m"(in[0]), [b] "m"(in[1]), [c] "m"(in[2]), [d] "m"(in[3]),
-        [c_high] "m"(c_high), [d_high] "m"(d_high), [veltkamp] "m"(veltkamp),
-        [filter] "m"(filter), [offset] "m"(offset)
-      : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
-        "cc", "memory");
-  // clang-format on
+// The standard quotient, out of line, so that its result's way back does
+// not join the ordinary one's.
+[[gnu::noinline, gnu::cold]] slow_result special_quotient(float a, float b,
+                                                          float c, float d) {
+  return __builtin_bit_cast(slow_result,
+                            divsc3_smith::standard_quotient(a, b, c, d));
+}
+
+// The rest of the slow path for the parts that its assembly leaves
+// undecided (bit 1: x, bit 2: y), at the working control word, with the
+// others' values v in `out`: the values from decide_part, the caller's
+// control word back, the caller's flags back where the work's inexact would
+// show, and each v rounded once.  Out of line, so that the common path
+// keeps a small frame.
+[[gnu::noinline, gnu::cold]] slow_result
+undecided_parts(float a, float b, float c, float d, int state, double out[2],
+                control_word caller, bool control_changed,
+                status_word caller_status) {
   // Each part is an exact zero or X = r only where decide_part says so.
-  bool on_r = false;
-  if ((state[0] | state[1]) != 0) {
-    const operands operand{a, b, c, d};
-    on_r = true;
-    for (int part = 0; part < 2; ++part)
-      if (state[part] != 0)
-        out[part] = decide_part(operand, part, reciprocal,
-                                caller & rounding_control, on_r);
-      else
-        on_r = false;
-  }
-  if (working != caller) set_control_word(caller);
+  bool on_r = true;
+  const operands operand{a, b, c, d};
+  for (int part = 0; part < 2; ++part)
+    if (state & (1 << part))
+      out[part] = decide_part(operand, part, caller & rounding_control, on_r);
+    else
+      on_r = false;
+  if (control_changed) set_control_word(caller);
   // The work above raised at most inexact and, loading the operands, the
   // denormal flag exactly as the standard routine's loads raise it.
   // Inexact stays only where the call raises it anyway: the caller had it,
@@ -479,7 +458,7 @@ delivered slow_path(float a, float b, float c, float d) {
     __asm__ volatile("flds %0\n\tfstp %%st(0)\n\tflds %1\n\tfstp %%st(0)\n\t"
                      "flds %2\n\tfstp %%st(0)\n\tflds %3\n\tfstp %%st(0)"
                      :
-                     : "m"(in[0]), "m"(in[1]), "m"(in[2]), "m"(in[3])
+                     : "m"(a), "m"(b), "m"(c), "m"(d)
                      : "st", "memory");
   }
   unsigned x, y;
@@ -487,7 +466,91 @@ delivered slow_path(float a, float b, float c, float d) {
                    : "=m"(x), "=m"(y)
                    : "m"(out[0]), "m"(out[1])
                    : "st", "memory");
-  return divsc3_smith::from_parts({from_bits(x), from_bits(y)});
+  return result_of(x, y);
+}
+
+slow_result slow_path(float a, float b, float c, float d) {
+  if (!is_ordinary(a, b, c, d)) return special_quotient(a, b, c, d);
+  const status_word caller_status = current_status_word();
+  const control_word caller = current_control_word();
+  const auto working = static_cast<control_word>(
+      (caller & ~(rounding_control | precision_control)) | to_nearest |
+      extended_precision);
+  // Both parts to nearest at 64 bits, each as a value v whose rounding is
+  // the part's: the default environment needs no change of control word.
+  // Every step is in the assembly or in decide_part, a call, both through
+  // memory, so that none of it moves across a change.
+  const bool control_changed = working != caller;
+  if (control_changed) set_control_word(working);
+  const unsigned c_high = bits(c) & 0xfffff000u, d_high = bits(d) & 0xfffff000u;
+  double c_c_high, c_c_low, d_d_high, d_d_low, out[2];
+  unsigned x, y;
+  int state = 0;
+  static constexpr double veltkamp = 0x1p39 + 1;
+  static constexpr float filter = 0x1p-60f, offset = 0x1p-40f;
+  // One instruction a line, as the assembly reads:
+  // clang-format off
+  __asm__ volatile(
+      // c c_high and c c_low, c_low = c - c_high, and the same for d: each
+      // exact, and stored exactly as a binary64 value.
+      "flds	%[c]\n\t"
+      "fmuls	%[c_high]\n\t"
+      "fstpl	%[c_c_high]\n\t"
+      "flds	%[c]\n\t"
+      "fsubs	%[c_high]\n\t"
+      "fmuls	%[c]\n\t"
+      "fstpl	%[c_c_low]\n\t"
+      "flds	%[d]\n\t"
+      "fmuls	%[d_high]\n\t"
+      "fstpl	%[d_d_high]\n\t"
+      "flds	%[d]\n\t"
+      "fsubs	%[d_high]\n\t"
+      "fmuls	%[d]\n\t"
+      "fstpl	%[d_d_low]\n\t"
+      // w = fl(1 / fl(c^2 + d^2)), kept for both parts.
+      "flds	%[c]\n\t"
+      "fmul	%%st(0), %%st\n\t"
+      "flds	%[d]\n\t"
+      "fmul	%%st(0), %%st\n\t"
+      "faddp	%%st, %%st(1)\n\t"
+      "fld1\n\t"
+      "fdivp	%%st, %%st(1)\n\t"                /* w = 1 / S */
+      // The real part, from a c + b d, and the imaginary one, b c - a d.
+      DIVSC3_SLOW_PART("a", "b", "c", "d", "fadd", "%%st(3)", "1")
+                                                /* vx, w */
+      DIVSC3_SLOW_PART("b", "a", "c", "d", "fsub", "%%st(4)", "2")
+                                                /* vy, vx, w */
+      "fstp	%%st(2)\n\t"                         /* vx, vy */
+      "cmpl	$0, %[state]\n\t"
+      "jne	5f\n\t"
+      // Both decided: the caller's control word back, and one rounding of
+      // each v in the caller's direction, which raises the part's flags.
+      "testb	%[control_changed], %[control_changed]\n\t"
+      "je	6f\n\t"
+      "fldcw	%[caller]\n"
+      "6:\n\t"
+      "fstps	%[x]\n\t"
+      "fstps	%[y]\n\t"
+      "jmp	7f\n"
+      "5:\n\t"
+      "fstpl	%[x_value]\n\t"
+      "fstpl	%[y_value]\n"
+      "7:"
+      : [x] "=m"(x), [y] "=m"(y), [x_value] "=m"(out[0]),
+        [y_value] "=m"(out[1]), [state] "+m"(state), [c_c_high] "=m"(c_c_high),
+        [c_c_low] "=m"(c_c_low), [d_d_high] "=m"(d_d_high),
+        [d_d_low] "=m"(d_d_low)
+      : [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d),
+        [c_high] "m"(c_high), [d_high] "m"(d_high), [veltkamp] "m"(veltkamp),
+        [filter] "m"(filter), [offset] "m"(offset), [caller] "m"(caller),
+        [control_changed] "q"(control_changed)
+      : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
+        "cc", "memory");
+  // clang-format on
+  if (state != 0)
+    return undecided_parts(a, b, c, d, state, out, caller, control_changed,
+                           caller_status);
+  return result_of(x, y);
 }
 
 #undef DIVSC3_SLOW_PART
