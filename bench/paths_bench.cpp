@@ -33,6 +33,7 @@ using divsc3_bench::divide;
 extern "C" {
 complex_float floor_divide(float, float, float, float);
 complex_float divsc3_correctly_rounded(float, float, float, float);
+#if defined(__i386__)
 complex_float path_landed(float, float, float, float);
 complex_float path_branch(float, float, float, float);
 complex_float path_branch_after_ratio(float, float, float, float);
@@ -55,6 +56,26 @@ complex_float reference_kept_untested_mode(float, float, float, float);
 complex_float reference_kept_late_plain_divisor(float, float, float, float);
 complex_float reference_kept_fixed_indices(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
+complex_float path_signed_copies(float, float, float, float);
+complex_float path_flipped(float, float, float, float);
+#else
+complex_float path_kept(float, float, float, float);
+complex_float path_register_compare(float, float, float, float);
+complex_float path_early_x(float, float, float, float);
+complex_float path_one_load(float, float, float, float);
+complex_float path_register_compare_early_x(float, float, float, float);
+complex_float path_x_from_eax(float, float, float, float);
+complex_float path_placed_stores(float, float, float, float);
+complex_float path_pair_stores(float, float, float, float);
+complex_float path_one_store(float, float, float, float);
+complex_float path_signed_copies(float, float, float, float);
+complex_float path_signed_copies_registers(float, float, float, float);
+complex_float path_flipped(float, float, float, float);
+complex_float reference_fixed_indices(float, float, float, float);
+complex_float reference_copies_unmasked(float, float, float, float);
+complex_float reference_extra_stores(float, float, float, float);
+complex_float reference_body_only(float, float, float, float);
+#endif
 }
 
 namespace {
@@ -73,6 +94,7 @@ const routine yardsticks[] = {
      "the correctly rounded object"},
 };
 
+#if defined(__i386__)
 const routine candidates[] = {
     {"landed", path_landed,
      "0670cb4, 34 instructions: indexed addresses, two fcmov"},
@@ -106,6 +128,10 @@ const routine candidates[] = {
      "the same, s as binary32 bits by flds"},
     {"symmetric_late_cw", path_symmetric_late_cw,
      "kept: the same, the control word stored after x, before its test"},
+    {"signed_copies", path_signed_copies,
+     "u' = s u, v' = s v by integer xor of a, b's bits: no product by s"},
+    {"flipped", path_flipped,
+     "a, c sign-flipped in place for A: the floor's arithmetic; cw first"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -124,6 +150,45 @@ const routine references[] = {
     {"kept_fixed_indices", reference_kept_fixed_indices,
      "(reference, wrong for B too) the same, A's indices, no comparison"},
 };
+
+#else
+const routine candidates[] = {
+    {"kept", path_kept, "the routine's x86-64 path as src/ has it"},
+    {"register_compare", path_register_compare,
+     "kept, the comparison on c, d from %xmm2, %xmm3 by movd"},
+    {"early_x", path_early_x, "kept, x into %xmm0 just after its store"},
+    {"register_compare_early_x", path_register_compare_early_x,
+     "both of the above"},
+    {"x_from_eax", path_x_from_eax,
+     "kept, x into %xmm0 by movd from the NaN test's EAX"},
+    {"placed_stores", path_placed_stores,
+     "comparison first, stores indexed into p, q, u, v, plain x87 loads"},
+    {"pair_stores", path_pair_stores,
+     "(a, b) and (c, d) by unpcklps, two 8-byte stores"},
+    {"one_store", path_one_store, "a, b, c, d by one 16-byte store"},
+    {"one_load", path_one_load,
+     "kept, both parts by one 8-byte movq, no unpcklps"},
+    {"signed_copies", path_signed_copies,
+     "u' = s u, v' = s v by xorps of a, b: no product by s"},
+    {"signed_copies_registers", path_signed_copies_registers,
+     "the same, the comparison from %xmm2, %xmm3 by movd"},
+    {"flipped", path_flipped,
+     "a, c stored sign-flipped for A: the floor's arithmetic; cw first"},
+};
+
+// Not a candidate: formula A whatever the operands, so not checked.
+const routine references[] = {
+    {"fixed_indices", reference_fixed_indices,
+     "(reference, wrong for B) kept, A's indices, no comparison"},
+    {"copies_unmasked", reference_copies_unmasked,
+     "(reference, wrong for A) signed_copies, copies not sign-flipped"},
+    {"extra_stores", reference_extra_stores,
+     "(reference) kept with signed_copies' two stores, unread"},
+    {"body_only", reference_body_only,
+     "(reference, wrong up or down) signed_copies' body, s products"},
+};
+
+#endif
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
 
