@@ -42,8 +42,13 @@ __asm__(
 # `end_candidate name, frame, registers` ends it with its one NaN exit,
 # .L<name>_nan, which pops `registers` x87 values and the frame of `frame`
 # bytes and leaves for the routine's NaN path with the arguments untouched.
-.macro candidate name
+.macro candidate name, skew=-1
+	.if \skew < 0
 	.p2align 4
+	.else
+	.p2align 6
+	.skip	\skew, 0xcc
+	.endif
 	.globl	\name
 	.type	\name, @function
 \name:
@@ -582,7 +587,8 @@ __asm__(R"asm(
 // before its test, after x's store, in place of first thing: the path that
 // src/smith_x87.inc keeps, instruction for instruction.
 __asm__(R"asm(
-	candidate path_symmetric_late_cw
+.macro late_cw name, skew=-1
+	candidate \name, \skew
 	choose_indices 12
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
@@ -608,12 +614,23 @@ __asm__(R"asm(
 	movl	4(%esp), %eax
 	leal	(%eax,%eax), %ecx
 	cmpl	$0xff000000, %ecx
-	ja	.Lpath_symmetric_late_cw_nan
+	ja	.L\name\()_nan
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
 	.cfi_adjust_cfa_offset 8
-	end_candidate path_symmetric_late_cw, 8, 0
+	end_candidate \name, 8, 0
+.endm
+	late_cw path_symmetric_late_cw
+)asm");
+
+// late_cw_at_N: symmetric_late_cw, instruction for instruction, its entry
+// N bytes past a 64-byte boundary: what the code's alignment alone moves.
+__asm__(R"asm(
+	late_cw path_late_cw_at_0, 0
+	late_cw path_late_cw_at_16, 16
+	late_cw path_late_cw_at_32, 32
+	late_cw path_late_cw_at_48, 48
 )asm");
 
 // symmetric_late_nan_flds: symmetric_late_nan with s as binary32 bits,
@@ -861,6 +878,46 @@ __asm__(R"asm(
 	end_candidate reference_kept_plain_divisor, 0, 5
 )asm");
 
+// References, not candidates: the floor's code (gcc's, formula A whatever
+// the operands) as assembler, and the same with `nops` one-byte nops, which
+// do nothing but take their room in the processor's window: what a path's
+// instruction count alone costs it.
+__asm__(R"asm(
+.macro floor_code name, nops
+	candidate \name
+	frame_reserve 12
+	flds	24(%esp)
+	flds	28(%esp)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	.rept	\nops
+	nop
+	.endr
+	flds	16(%esp)
+	flds	20(%esp)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fmulp	%st, %st(3)
+	movl	4(%esp), %eax
+	fsubrp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	4(%esp)
+	movl	4(%esp), %edx
+	frame_pop 12
+	ret
+	.cfi_adjust_cfa_offset 12
+	end_candidate \name, 12, 0
+.endm
+	floor_code reference_floor_code, 0
+	floor_code reference_floor_nops, 16
+)asm");
+
 #elif defined(__x86_64__)
 
 // The x86-64 candidates: a, b, c, d arrive in %xmm0-%xmm3 and the quotient
@@ -872,8 +929,13 @@ __asm__(R"asm(
 __asm__(R"asm(
 	.pushsection .text
 
-.macro candidate name
+.macro candidate name, skew=-1
+	.if \skew < 0
 	.p2align 4
+	.else
+	.p2align 6
+	.skip	\skew, 0xcc
+	.endif
 	.globl	\name
 	.type	\name, @function
 \name:
@@ -1019,6 +1081,23 @@ __asm__(R"asm(
 	end_candidate path_kept, 24
 )asm");
 
+// kept_at_N: kept, its entry N bytes past a 64-byte boundary.
+__asm__(R"asm(
+.macro kept_at name, skew
+	candidate \name, \skew
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	kept_x87 \name, 8, 0
+	return_parts 24, 0
+	end_candidate \name, 24
+.endm
+	kept_at path_kept_at_0, 0
+	kept_at path_kept_at_16, 16
+	kept_at path_kept_at_32, 32
+	kept_at path_kept_at_48, 48
+)asm");
+
 // register_compare: the comparison on c's and d's bits taken from %xmm2 and
 // %xmm3 by movd, not read back from the stores.
 __asm__(R"asm(
@@ -1090,6 +1169,87 @@ __asm__(R"asm(
 	end_candidate path_placed_stores, 24
 )asm");
 
+// placed_divisor and placed_dividend: placed_stores for one pair only, the
+// other pair stored at plain addresses and read from indexed ones.
+__asm__(R"asm(
+	candidate path_placed_divisor
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
+	movss	%xmm3, 16(%rsp,%rdx,4)            # d
+	kept_x87_at path_placed_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
+	return_parts 24, 0
+	end_candidate path_placed_divisor, 24
+
+	candidate path_placed_dividend
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
+	movss	%xmm1, 8(%rsp,%rdx,4)             # b
+	kept_x87_at path_placed_dividend, 0, "20(%rsp,%rcx,4)", "16(%rsp,%rdx,4)", 8(%rsp), 12(%rsp)
+	return_parts 24, 0
+	end_candidate path_placed_dividend, 24
+)asm");
+
+// register_select: each pair put in the formula's order in SSE registers,
+// t = (c ^ d) & ~M and p = c ^ t, q = d ^ t with M all ones for formula A
+// (bitwise operations, which raise nothing and read no MXCSR setting), the
+// same for a and b; stored and loaded at plain addresses.
+// register_select_divisor does so for c and d only, the dividend read from
+// indexed addresses as in the kept path.
+__asm__(R"asm(
+.macro select_divisor
+	movd	%ecx, %xmm4                       # M in the low lane
+	movaps	%xmm2, %xmm5
+	xorps	%xmm3, %xmm5
+	andnps	%xmm5, %xmm4                      # t = (c ^ d) & ~M
+	movaps	%xmm2, %xmm6
+	xorps	%xmm4, %xmm6
+	movss	%xmm6, 16(%rsp)                   # p
+	xorps	%xmm3, %xmm4
+	movss	%xmm4, 20(%rsp)                   # q
+.endm
+
+	candidate path_register_select
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movd	%ecx, %xmm7
+	select_divisor
+	movaps	%xmm0, %xmm5
+	xorps	%xmm1, %xmm5
+	andnps	%xmm5, %xmm7                      # (a ^ b) & ~M
+	movaps	%xmm0, %xmm6
+	xorps	%xmm7, %xmm6
+	movss	%xmm6, 8(%rsp)                    # u
+	xorps	%xmm1, %xmm7
+	movss	%xmm7, 12(%rsp)                   # v
+	kept_x87_at path_register_select, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
+	return_parts 24, 0
+	end_candidate path_register_select, 24
+
+	candidate path_register_select_divisor
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	compare_in_registers
+	movl	%eax, (%rsp)
+	select_divisor
+	kept_x87_at path_register_select_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
+	return_parts 24, 0
+	end_candidate path_register_select_divisor, 24
+)asm");
+
 // pair_stores: the operands stored as two 8-byte pairs, (a, b) and (c, d),
 // each put together by unpcklps, in place of four 4-byte stores; the
 // comparison from %xmm2 and %xmm3.
@@ -1108,6 +1268,24 @@ __asm__(R"asm(
 	kept_x87 path_pair_stores, 8, 0
 	return_parts 24, 0
 	end_candidate path_pair_stores, 24
+)asm");
+
+// pair_divisor: only (c, d), off the dividend's chain, as one 8-byte store;
+// a and b by movss, as the kept path, the comparison from the registers.
+__asm__(R"asm(
+	candidate path_pair_divisor
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movaps	%xmm2, %xmm5
+	unpcklps %xmm3, %xmm5
+	movq	%xmm5, 16(%rsp)                   # c, d
+	compare_in_registers
+	movl	%eax, (%rsp)
+	kept_x87 path_pair_divisor, 8, 0
+	return_parts 24, 0
+	end_candidate path_pair_divisor, 24
 )asm");
 
 // one_store: all four in one 16-byte store.
@@ -1392,6 +1570,53 @@ __asm__(R"asm(
 	kept_x87 reference_fixed_indices, 8, 0
 	return_parts 24, 0
 	end_candidate reference_fixed_indices, 24
+)asm");
+
+// References, not candidates: the floor's code (gcc's, formula A whatever
+// the operands) as assembler, and the same with `nops` one-byte nops, which
+// do nothing but take their room in the processor's window: what a path's
+// instruction count alone costs it.
+__asm__(R"asm(
+.macro floor_code name, nops
+	candidate \name
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 12(%rsp)
+	flds	12(%rsp)
+	movss	%xmm1, 12(%rsp)
+	flds	12(%rsp)
+	movss	%xmm2, 12(%rsp)
+	flds	12(%rsp)
+	movss	%xmm3, 12(%rsp)
+	flds	12(%rsp)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(1)
+	faddp	%st, %st(2)
+	.rept	\nops
+	nop
+	.endr
+	fld	%st(0)
+	fmul	%st(4), %st
+	fadd	%st(3), %st
+	fdiv	%st(2), %st
+	fstps	12(%rsp)
+	movss	12(%rsp), %xmm0
+	fmulp	%st, %st(2)
+	fxch	%st(1)
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	12(%rsp)
+	movss	12(%rsp), %xmm1
+	leave_frame 24
+	unpcklps %xmm1, %xmm0
+	ret
+	left_frame 24
+	end_candidate \name, 24
+.endm
+	floor_code reference_floor_code, 0
+	floor_code reference_floor_nops, 16
 )asm");
 
 #endif

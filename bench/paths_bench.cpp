@@ -56,10 +56,20 @@ complex_float reference_kept_untested_mode(float, float, float, float);
 complex_float reference_kept_late_plain_divisor(float, float, float, float);
 complex_float reference_kept_fixed_indices(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
+complex_float reference_floor_code(float, float, float, float);
+complex_float reference_floor_nops(float, float, float, float);
 complex_float path_signed_copies(float, float, float, float);
 complex_float path_flipped(float, float, float, float);
+complex_float path_late_cw_at_0(float, float, float, float);
+complex_float path_late_cw_at_16(float, float, float, float);
+complex_float path_late_cw_at_32(float, float, float, float);
+complex_float path_late_cw_at_48(float, float, float, float);
 #else
 complex_float path_kept(float, float, float, float);
+complex_float path_kept_at_0(float, float, float, float);
+complex_float path_kept_at_16(float, float, float, float);
+complex_float path_kept_at_32(float, float, float, float);
+complex_float path_kept_at_48(float, float, float, float);
 complex_float path_register_compare(float, float, float, float);
 complex_float path_early_x(float, float, float, float);
 complex_float path_one_load(float, float, float, float);
@@ -67,7 +77,12 @@ complex_float path_register_compare_early_x(float, float, float, float);
 complex_float path_x_from_eax(float, float, float, float);
 complex_float path_placed_stores(float, float, float, float);
 complex_float path_pair_stores(float, float, float, float);
+complex_float path_placed_divisor(float, float, float, float);
+complex_float path_placed_dividend(float, float, float, float);
+complex_float path_register_select(float, float, float, float);
+complex_float path_register_select_divisor(float, float, float, float);
 complex_float path_one_store(float, float, float, float);
+complex_float path_pair_divisor(float, float, float, float);
 complex_float path_signed_copies(float, float, float, float);
 complex_float path_signed_copies_registers(float, float, float, float);
 complex_float path_flipped(float, float, float, float);
@@ -75,6 +90,8 @@ complex_float reference_fixed_indices(float, float, float, float);
 complex_float reference_copies_unmasked(float, float, float, float);
 complex_float reference_extra_stores(float, float, float, float);
 complex_float reference_body_only(float, float, float, float);
+complex_float reference_floor_code(float, float, float, float);
+complex_float reference_floor_nops(float, float, float, float);
 #endif
 }
 
@@ -132,6 +149,11 @@ const routine candidates[] = {
      "u' = s u, v' = s v by integer xor of a, b's bits: no product by s"},
     {"flipped", path_flipped,
      "a, c sign-flipped in place for A: the floor's arithmetic; cw first"},
+    {"late_cw_at_0", path_late_cw_at_0,
+     "symmetric_late_cw, its entry at a 64-byte boundary"},
+    {"late_cw_at_16", path_late_cw_at_16, "the same, 16 bytes past one"},
+    {"late_cw_at_32", path_late_cw_at_32, "the same, 32 bytes past one"},
+    {"late_cw_at_48", path_late_cw_at_48, "the same, 48 bytes past one"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -148,12 +170,19 @@ const routine references[] = {
     {"kept_late_plain_divisor", reference_kept_late_plain_divisor,
      "(reference, wrong for B too) the same, divisor from plain addresses"},
     {"kept_fixed_indices", reference_kept_fixed_indices,
-     "(reference, wrong for B too) the same, A's indices, no comparison"},
+     "(reference, wrong for B too) the same, A's indices, no comparison"},    {"floor_code", reference_floor_code,
+     "(reference, wrong for B) the floor's code as assembler"},
+    {"floor_nops", reference_floor_nops,
+     "(reference, wrong for B) the same with 16 nops"},
 };
 
 #else
 const routine candidates[] = {
     {"kept", path_kept, "the routine's x86-64 path as src/ has it"},
+    {"kept_at_0", path_kept_at_0, "kept, its entry at a 64-byte boundary"},
+    {"kept_at_16", path_kept_at_16, "the same, 16 bytes past one"},
+    {"kept_at_32", path_kept_at_32, "the same, 32 bytes past one"},
+    {"kept_at_48", path_kept_at_48, "the same, 48 bytes past one"},
     {"register_compare", path_register_compare,
      "kept, the comparison on c, d from %xmm2, %xmm3 by movd"},
     {"early_x", path_early_x, "kept, x into %xmm0 just after its store"},
@@ -163,8 +192,18 @@ const routine candidates[] = {
      "kept, x into %xmm0 by movd from the NaN test's EAX"},
     {"placed_stores", path_placed_stores,
      "comparison first, stores indexed into p, q, u, v, plain x87 loads"},
+    {"placed_divisor", path_placed_divisor,
+     "placed_stores for c, d only; a, b plain, read indexed"},
+    {"placed_dividend", path_placed_dividend,
+     "placed_stores for a, b only; c, d plain, read indexed"},
+    {"register_select", path_register_select,
+     "each pair ordered in SSE by xor/andn/xor, plain stores and loads"},
+    {"register_select_divisor", path_register_select_divisor,
+     "the same for c, d only; a, b read indexed"},
     {"pair_stores", path_pair_stores,
      "(a, b) and (c, d) by unpcklps, two 8-byte stores"},
+    {"pair_divisor", path_pair_divisor,
+     "(c, d) by unpcklps and one 8-byte store, a, b by movss"},
     {"one_store", path_one_store, "a, b, c, d by one 16-byte store"},
     {"one_load", path_one_load,
      "kept, both parts by one 8-byte movq, no unpcklps"},
@@ -186,6 +225,10 @@ const routine references[] = {
      "(reference) kept with signed_copies' two stores, unread"},
     {"body_only", reference_body_only,
      "(reference, wrong up or down) signed_copies' body, s products"},
+    {"floor_code", reference_floor_code,
+     "(reference, wrong for B) the floor's code as assembler"},
+    {"floor_nops", reference_floor_nops,
+     "(reference, wrong for B) the same with 16 nops"},
 };
 
 #endif
