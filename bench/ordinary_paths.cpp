@@ -633,6 +633,147 @@ __asm__(R"asm(
 	late_cw path_late_cw_at_48, 48
 )asm");
 
+// late_cw_pop: symmetric_late_cw delivering by pops: y's word popped into
+// EDX and x's into EAX, the frame gone with them, then x's NaN test, whose
+// exit jumps straight to the NaN path (42 instructions, one fewer).  On
+// this processor the count alone costs throughput (floor_nops).
+// late_cw_pop_through does the same with the rounding to nearest or toward
+// zero falling through and the tail written out for both forms, so that
+// no branch is taken on the way.
+__asm__(R"asm(
+.macro pop_tail name
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	popl	%edx                              # y's bits
+	.cfi_adjust_cfa_offset -4
+	popl	%eax                              # x's bits
+	.cfi_adjust_cfa_offset -4
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	divsc3_nan_path
+	ret
+	.cfi_adjust_cfa_offset 8
+.endm
+
+.macro late_cw_head skew
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+.endm
+
+.macro late_cw_pop name, skew=-1
+	candidate \name, \skew
+	late_cw_head
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	pop_tail \name
+	end_candidate \name, 8, 0
+.endm
+
+.macro late_cw_pop_through name, skew=-1
+	candidate \name, \skew
+	late_cw_head
+	jnp	1f
+	filds	(%esp)                            # s, v, u, denominator, ratio
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	pop_tail \name
+1:	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	pop_tail \name
+	end_candidate \name, 8, 0
+.endm
+
+	late_cw_pop path_late_cw_pop
+	late_cw_pop path_late_cw_pop_at_0, 0
+	late_cw_pop_through path_late_cw_pop_through
+)asm");
+
+// lean: symmetric_late_cw in fewer instructions, for on this processor the
+// count alone costs throughput (floor_nops): the magnitudes doubled by
+// imull $2 from memory (one instruction each in place of a load and an
+// and), x's NaN test by fucomi on the register (two in place of four: a
+// quiet NaN raises nothing there, and x, a quotient of extended values
+// inside the range, is never a subnormal or a signalling NaN), and the
+// parts delivered by pops: 39 instructions.  lean_integer_nan keeps the
+// test on x's bits, after both stores and the pops: 40.
+__asm__(R"asm(
+.macro lean_head
+	imull	$2, 12(%esp), %eax                # |c| * 2 as bits
+	imull	$2, 16(%esp), %ecx                # |d| * 2
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax                        # carry: formula A
+	setb	%dl
+	sbbl	%ecx, %ecx
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+.endm
+
+.macro lean_y
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	popl	%edx                              # y's bits
+	.cfi_adjust_cfa_offset -4
+	popl	%eax                              # x's bits
+	.cfi_adjust_cfa_offset -4
+.endm
+
+	candidate path_lean
+	lean_head
+	fucomi	%st(0), %st
+	jp	.Lpath_lean_nan
+	fstps	4(%esp)
+	lean_y
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_lean, 8, 5
+
+	candidate path_lean_integer_nan
+	lean_head
+	fstps	4(%esp)
+	lean_y
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	divsc3_nan_path
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_lean_integer_nan, 8, 0
+)asm");
+
 // symmetric_late_nan_flds: symmetric_late_nan with s as binary32 bits,
 // loaded by flds, the control word in x's word, tested before x's store
 // overwrites it (no instruction between the test and its branch sets the
@@ -1492,6 +1633,251 @@ __asm__(R"asm(
 
 	candidate path_flipped
 	flipped path_flipped, compare_in_memory, 16
+)asm");
+
+// flipped_in_place: flipped with a and c flipped in %xmm0 and %xmm2
+// themselves (flipped back at the NaN exit, for the NaN path reads them),
+// no copies, and no s: 49 instructions, as the kept path, with three x87
+// operations fewer.
+__asm__(R"asm(
+	candidate path_flipped_in_place
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jnp	.Lflipped_in_place_directed
+	movd	%xmm2, %eax
+	movd	%xmm3, %ecx
+	andl	$0x7fffffff, %eax
+	andl	$0x7fffffff, %ecx
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax
+	setb	%dl
+	sbbq	%rcx, %rcx
+	movl	%ecx, %eax
+	shll	$31, %eax                         # A: the sign bit, B: 0
+	movd	%eax, %xmm4
+	xorps	%xmm4, %xmm0                      # a'
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	xorps	%xmm4, %xmm2                      # c'
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	flds	20(%rsp,%rcx,4)                   # p'
+	flds	16(%rsp,%rdx,4)                   # q, p'
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio'
+	flds	12(%rsp,%rcx,4)                   # u'
+	flds	8(%rsp,%rdx,4)                    # v
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
+	fstps	4(%rsp)
+	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
+	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%rax,%rax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lflipped_in_place_back
+	return_parts 24, 0
+.Lflipped_in_place_back:
+	xorps	%xmm4, %xmm0
+	xorps	%xmm4, %xmm2
+	jmp	.Lpath_flipped_in_place_nan
+.Lflipped_in_place_directed:
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	kept_x87 path_flipped_in_place, 8, 0
+	return_parts 24, 0
+	end_candidate path_flipped_in_place, 24
+)asm");
+
+// kept_through: kept with the rounding to nearest or toward zero falling
+// through and the tail written out for both forms: no branch taken.
+__asm__(R"asm(
+.macro kept_tail name
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	return_parts 24, 0
+.endm
+	candidate path_kept_through
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st
+	fstps	4(%rsp)
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jnp	1f
+	filds	(%rsp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+	kept_tail path_kept_through
+1:	fmulp	%st, %st(3)
+	filds	(%rsp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	kept_tail path_kept_through
+	end_candidate path_kept_through, 24
+)asm");
+
+// lean: kept in fewer instructions, for on this processor the count alone
+// costs throughput (floor_nops): the magnitudes doubled by imull $2 from
+// the frame, and x's NaN test by fucomi on the register (a quiet NaN raises
+// nothing there; x is never a subnormal or a signalling NaN): 45
+// instructions.  lean_integer_nan keeps the test on x's bits: 47.
+__asm__(R"asm(
+.macro lean_head
+	enter_frame 24
+	imull	$2, 16(%rsp), %eax                # |c| * 2 as bits
+	imull	$2, 20(%rsp), %ecx
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax
+	setb	%dl
+	sbbq	%rcx, %rcx
+	leal	1(%rcx,%rcx), %eax                # s
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+.endm
+
+.macro lean_y
+	fstps	4(%rsp)
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%rsp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%rsp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+.endm
+
+	candidate path_lean
+	lean_head
+	fucomi	%st(0), %st
+	jp	.Llean_nan
+	lean_y
+	return_parts 24, 0
+.Llean_nan:
+	.rept	5
+	fstp	%st(0)
+	.endr
+	jmp	.Lpath_lean_nan
+	end_candidate path_lean, 24
+
+	candidate path_lean_integer_nan
+	lean_head
+	lean_y
+	movl	4(%rsp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_lean_integer_nan_nan
+	return_parts 24, 0
+	end_candidate path_lean_integer_nan, 24
+)asm");
+
+// lean_pair: lean with the divisor as one 8-byte store, (c, d) put
+// together by unpcklps (pair_divisor), the magnitudes doubled by imull from
+// that store: 46 instructions.  lean_pair_registers takes them from %xmm2
+// and %xmm3 by movd instead: 48.
+__asm__(R"asm(
+.macro lean_pair name, registers
+	candidate \name
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movaps	%xmm2, %xmm5
+	unpcklps %xmm3, %xmm5
+	movq	%xmm5, 16(%rsp)                   # c, d
+	.if \registers
+	movd	%xmm2, %eax
+	addl	%eax, %eax
+	movd	%xmm3, %ecx
+	addl	%ecx, %ecx
+	.else
+	imull	$2, 16(%rsp), %eax
+	imull	$2, 20(%rsp), %ecx
+	.endif
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax
+	setb	%dl
+	sbbq	%rcx, %rcx
+	leal	1(%rcx,%rcx), %eax
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st
+	fucomi	%st(0), %st
+	jp	.L\name\()_nan_pop
+	lean_y
+	return_parts 24, 0
+.L\name\()_nan_pop:
+	.rept	5
+	fstp	%st(0)
+	.endr
+	jmp	.L\name\()_nan
+	end_candidate \name, 24
+.endm
+	lean_pair path_lean_pair, 0
+	lean_pair path_lean_pair_registers, 1
 )asm");
 
 // References, not candidates, to price signed_copies' parts:

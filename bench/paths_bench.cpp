@@ -64,6 +64,11 @@ complex_float path_late_cw_at_0(float, float, float, float);
 complex_float path_late_cw_at_16(float, float, float, float);
 complex_float path_late_cw_at_32(float, float, float, float);
 complex_float path_late_cw_at_48(float, float, float, float);
+complex_float path_late_cw_pop(float, float, float, float);
+complex_float path_late_cw_pop_at_0(float, float, float, float);
+complex_float path_late_cw_pop_through(float, float, float, float);
+complex_float path_lean(float, float, float, float);
+complex_float path_lean_integer_nan(float, float, float, float);
 #else
 complex_float path_kept(float, float, float, float);
 complex_float path_kept_at_0(float, float, float, float);
@@ -86,6 +91,12 @@ complex_float path_pair_divisor(float, float, float, float);
 complex_float path_signed_copies(float, float, float, float);
 complex_float path_signed_copies_registers(float, float, float, float);
 complex_float path_flipped(float, float, float, float);
+complex_float path_flipped_in_place(float, float, float, float);
+complex_float path_kept_through(float, float, float, float);
+complex_float path_lean_pair(float, float, float, float);
+complex_float path_lean_pair_registers(float, float, float, float);
+complex_float path_lean(float, float, float, float);
+complex_float path_lean_integer_nan(float, float, float, float);
 complex_float reference_fixed_indices(float, float, float, float);
 complex_float reference_copies_unmasked(float, float, float, float);
 complex_float reference_extra_stores(float, float, float, float);
@@ -154,6 +165,16 @@ const routine candidates[] = {
     {"late_cw_at_16", path_late_cw_at_16, "the same, 16 bytes past one"},
     {"late_cw_at_32", path_late_cw_at_32, "the same, 32 bytes past one"},
     {"late_cw_at_48", path_late_cw_at_48, "the same, 48 bytes past one"},
+    {"late_cw_pop", path_late_cw_pop,
+     "symmetric_late_cw delivering by popl, 42 instructions"},
+    {"late_cw_pop_at_0", path_late_cw_pop_at_0,
+     "the same at a 64-byte boundary"},
+    {"late_cw_pop_through", path_late_cw_pop_through,
+     "late_cw_pop, nearest and toward zero falling through"},
+    {"lean", path_lean,
+     "late_cw_pop, imull $2 for the magnitudes, fucomi: 39 instructions"},
+    {"lean_integer_nan", path_lean_integer_nan,
+     "the same, the NaN test on x's bits: 40 instructions"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -170,7 +191,8 @@ const routine references[] = {
     {"kept_late_plain_divisor", reference_kept_late_plain_divisor,
      "(reference, wrong for B too) the same, divisor from plain addresses"},
     {"kept_fixed_indices", reference_kept_fixed_indices,
-     "(reference, wrong for B too) the same, A's indices, no comparison"},    {"floor_code", reference_floor_code,
+     "(reference, wrong for B too) the same, A's indices, no comparison"},
+    {"floor_code", reference_floor_code,
      "(reference, wrong for B) the floor's code as assembler"},
     {"floor_nops", reference_floor_nops,
      "(reference, wrong for B) the same with 16 nops"},
@@ -213,6 +235,18 @@ const routine candidates[] = {
      "the same, the comparison from %xmm2, %xmm3 by movd"},
     {"flipped", path_flipped,
      "a, c stored sign-flipped for A: the floor's arithmetic; cw first"},
+    {"flipped_in_place", path_flipped_in_place,
+     "flipped in %xmm0, %xmm2 themselves, 49 instructions"},
+    {"kept_through", path_kept_through,
+     "kept, nearest and toward zero falling through"},
+    {"lean", path_lean,
+     "kept, imull $2 for the magnitudes, fucomi: 45 instructions"},
+    {"lean_integer_nan", path_lean_integer_nan,
+     "the same, the NaN test on x's bits: 47 instructions"},
+    {"lean_pair", path_lean_pair,
+     "lean, (c, d) as one 8-byte store, imull from it: 46 instructions"},
+    {"lean_pair_registers", path_lean_pair_registers,
+     "the same, the magnitudes from %xmm2, %xmm3 by movd: 48"},
 };
 
 // Not a candidate: formula A whatever the operands, so not checked.
