@@ -641,7 +641,7 @@ __asm__(R"asm(
 // zero falling through and the tail written out for both forms, so that
 // no branch is taken on the way.
 __asm__(R"asm(
-.macro pop_tail name
+.macro pop_tail
 	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	(%esp)
@@ -656,7 +656,7 @@ __asm__(R"asm(
 	.cfi_adjust_cfa_offset 8
 .endm
 
-.macro late_cw_head skew
+.macro late_cw_head
 	choose_indices 12
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
@@ -681,7 +681,7 @@ __asm__(R"asm(
 	fmul	%st, %st(4)
 	fmulp	%st, %st(2)
 	fmulp	%st, %st(3)
-2:	pop_tail \name
+2:	pop_tail
 	end_candidate \name, 8, 0
 .endm
 
@@ -693,12 +693,12 @@ __asm__(R"asm(
 	fmul	%st, %st(4)
 	fmulp	%st, %st(2)
 	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
-	pop_tail \name
+	pop_tail
 1:	fmulp	%st, %st(3)
 	filds	(%esp)
 	fmul	%st, %st(3)
 	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	pop_tail \name
+	pop_tail
 	end_candidate \name, 8, 0
 .endm
 
@@ -1208,10 +1208,10 @@ __asm__(R"asm(
 .endm
 )asm");
 
-// kept: the routine's x86-64 path as src/x86_64/divsc3.cpp has it, its
-// operands stored by movss at the top of a 24-byte frame and read back for
-// the comparison, the parts loaded back one by one and put together by
-// unpcklps.
+// kept: the routine's x86-64 path from its first version to d386d5c, its
+// operands stored by movss at the top of a 24-byte frame and c and d read
+// back for the comparison, the parts loaded back one by one and put
+// together by unpcklps.  The variants below start from it.
 __asm__(R"asm(
 	candidate path_kept
 	enter_frame 24
@@ -1412,7 +1412,9 @@ __asm__(R"asm(
 )asm");
 
 // pair_divisor: only (c, d), off the dividend's chain, as one 8-byte store;
-// a and b by movss, as the kept path, the comparison from the registers.
+// a and b by movss, as the kept path, the comparison from the registers:
+// the path that src/x86_64/divsc3.cpp keeps from dc4ab98, instruction for
+// instruction but for the scratch register (%xmm4 there).
 __asm__(R"asm(
 	candidate path_pair_divisor
 	subq	$24, %rsp

@@ -200,7 +200,8 @@ const routine references[] = {
 
 #else
 const routine candidates[] = {
-    {"kept", path_kept, "the routine's x86-64 path as src/ has it"},
+    {"kept", path_kept,
+     "to d386d5c: four movss, c and d read back for the comparison"},
     {"kept_at_0", path_kept_at_0, "kept, its entry at a 64-byte boundary"},
     {"kept_at_16", path_kept_at_16, "the same, 16 bytes past one"},
     {"kept_at_32", path_kept_at_32, "the same, 32 bytes past one"},
@@ -225,7 +226,7 @@ const routine candidates[] = {
     {"pair_stores", path_pair_stores,
      "(a, b) and (c, d) by unpcklps, two 8-byte stores"},
     {"pair_divisor", path_pair_divisor,
-     "(c, d) by unpcklps and one 8-byte store, a, b by movss"},
+     "kept from dc4ab98: (c, d) by unpcklps and one 8-byte store"},
     {"one_store", path_one_store, "a, b, c, d by one 16-byte store"},
     {"one_load", path_one_load,
      "kept, both parts by one 8-byte movq, no unpcklps"},

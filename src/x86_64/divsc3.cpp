@@ -6,14 +6,15 @@
 // the same bits whether it is built for 32-bit or 64-bit x86.
 //
 // The operands arrive in SSE registers and only move from there: the entry
-// stores them to memory with movss and runs the i386 routine's ordinary path
-// (smith_x87.inc) on them, and the result goes back in %xmm0.  Stores,
-// loads and shuffles of SSE registers do no arithmetic, so MXCSR is neither
-// read nor written and no SSE flag is raised; the flags are the x87 status
-// word's, as on i386, and the rounding direction and precision are the x87
-// control word's.  The NaN path, which runs only when x comes out NaN, is
-// nan_path.h's C++, as on i386, its working values long double, which is
-// x87 here too.
+// stores them to memory (movss, and unpcklps and movq for the divisor's
+// pair), reads the divisor's bits by movd, runs the i386 routine's ordinary
+// path (smith_x87.inc) on them, and the result goes back in %xmm0.  Stores,
+// loads, moves and shuffles of SSE registers do no arithmetic, so MXCSR is
+// neither read nor written and no SSE flag is raised; the flags are the x87
+// status word's, as on i386, and the rounding direction and precision are
+// the x87 control word's.  The NaN path, which runs only when x comes out
+// NaN, is nan_path.h's C++, as on i386, its working values long double,
+// which is x87 here too.
 
 // The target and flags the arithmetic needs, checked first.
 #include "x87_only.h"
