@@ -37,11 +37,11 @@
 // and %xmm3 by movd rather than reading them back: on Zen 5 this measured a
 // few percent faster in throughput than four 4-byte stores, where pairing
 // the dividend too, whose loads lie on that chain, cost latency
-// (bench-paths, docs/speed.md).  The macro delivers y and x to that frame's two
-// words.  Each is loaded back at the size it was stored with, so that the
-// load is forwarded from its store (one 8-byte load of both would wait for
-// the two stores to reach the cache), and unpcklps, which only moves bits,
-// puts them together.  The NaN path is reached by a jump with the frame left
+// (bench-paths, docs/speed.md).  The macro delivers y and x to that frame's
+// two words.  Each is loaded back at the size it was stored with, so that
+// the load is forwarded from its store (one 8-byte load of both would wait
+// for the two stores to reach the cache), and unpcklps, which only moves
+// bits, puts them together.  The NaN path is reached by a jump with the frame left
 // and the arguments untouched, so the ordinary path makes no call.
 __asm__(
 #include "entry.inc"
