@@ -156,7 +156,8 @@ bench:
 	$(call for64,bench/slow_path_rates.sh $(BUILD64)/slow_path_calls)
 
 # The candidate ordinary paths of bench/ordinary_paths.cpp, each checked bit
-# for bit against __divsc3 and then timed beside the floor, in one table.
+# for bit against __divsc3 and then timed beside the floor, in one table for
+# i686 and, on an amd64 host, one for x86-64.
 # Like bench, on one core: CORE, or by default the last core that make may
 # use (taskset -c 0-10 make bench-paths runs on core 10).
 bench-paths:
@@ -165,8 +166,16 @@ bench-paths:
 	$(SAVE_SETTINGS)
 	cmake --build $(BUILD) -j $(JOBS) --target bench_processor paths_bench
 	bench/processor.sh $(BUILD)/bench_processor
+	@echo "== i686 candidates"
 	CORE='$(CORE)' bench/on_one_core.sh $(BUILD)/paths_bench --benchmark_repetitions=25 \
 	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02
+	$(SKIP64)
+	$(call for64,$(call configure64,-DDIVSC3_BENCH=ON))
+	$(call for64,$(SAVE_SETTINGS64))
+	$(call for64,cmake --build $(BUILD64) -j $(JOBS) --target paths_bench)
+	@$(call for64,echo "== x86-64 candidates")
+	$(call for64,CORE='$(CORE)' bench/on_one_core.sh $(BUILD64)/paths_bench --benchmark_repetitions=25 \
+	    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02)
 
 # docs/accuracy.md and docs/accuracy.png: CASES operand sets for each
 # distribution against the correctly rounded quotient, from a fixed seed so

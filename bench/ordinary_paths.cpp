@@ -31,6 +31,8 @@
 
 // The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
 
+#if defined(__i386__)
+
 __asm__(
 #include "support/frozen_path.inc"
     R"asm(
@@ -40,8 +42,13 @@ __asm__(
 # `end_candidate name, frame, registers` ends it with its one NaN exit,
 # .L<name>_nan, which pops `registers` x87 values and the frame of `frame`
 # bytes and leaves for the routine's NaN path with the arguments untouched.
-.macro candidate name
+.macro candidate name, skew=-1
+	.if \skew < 0
 	.p2align 4
+	.else
+	.p2align 6
+	.skip	\skew, 0xcc
+	.endif
 	.globl	\name
 	.type	\name, @function
 \name:
@@ -580,7 +587,8 @@ __asm__(R"asm(
 // before its test, after x's store, in place of first thing: the path that
 // src/smith_x87.inc keeps, instruction for instruction.
 __asm__(R"asm(
-	candidate path_symmetric_late_cw
+.macro late_cw name, skew=-1
+	candidate \name, \skew
 	choose_indices 12
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
@@ -606,12 +614,164 @@ __asm__(R"asm(
 	movl	4(%esp), %eax
 	leal	(%eax,%eax), %ecx
 	cmpl	$0xff000000, %ecx
-	ja	.Lpath_symmetric_late_cw_nan
+	ja	.L\name\()_nan
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
 	.cfi_adjust_cfa_offset 8
-	end_candidate path_symmetric_late_cw, 8, 0
+	end_candidate \name, 8, 0
+.endm
+	late_cw path_symmetric_late_cw
+)asm");
+
+// late_cw_at_N: symmetric_late_cw, instruction for instruction, its entry
+// N bytes past a 64-byte boundary: what the code's alignment alone moves.
+__asm__(R"asm(
+	late_cw path_late_cw_at_0, 0
+	late_cw path_late_cw_at_16, 16
+	late_cw path_late_cw_at_32, 32
+	late_cw path_late_cw_at_48, 48
+)asm");
+
+// late_cw_pop: symmetric_late_cw delivering by pops: y's word popped into
+// EDX and x's into EAX, the frame gone with them, then x's NaN test, whose
+// exit jumps straight to the NaN path (42 instructions, one fewer).  On
+// this processor the count alone costs throughput (floor_nops).
+// late_cw_pop_through does the same with the rounding to nearest or toward
+// zero falling through and the tail written out for both forms, so that
+// no branch is taken on the way.
+__asm__(R"asm(
+.macro pop_tail
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	popl	%edx                              # y's bits
+	.cfi_adjust_cfa_offset -4
+	popl	%eax                              # x's bits
+	.cfi_adjust_cfa_offset -4
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	divsc3_nan_path
+	ret
+	.cfi_adjust_cfa_offset 8
+.endm
+
+.macro late_cw_head
+	choose_indices 12
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+.endm
+
+.macro late_cw_pop name, skew=-1
+	candidate \name, \skew
+	late_cw_head
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	pop_tail
+	end_candidate \name, 8, 0
+.endm
+
+.macro late_cw_pop_through name, skew=-1
+	candidate \name, \skew
+	late_cw_head
+	jnp	1f
+	filds	(%esp)                            # s, v, u, denominator, ratio
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	pop_tail
+1:	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	pop_tail
+	end_candidate \name, 8, 0
+.endm
+
+	late_cw_pop path_late_cw_pop
+	late_cw_pop path_late_cw_pop_at_0, 0
+	late_cw_pop_through path_late_cw_pop_through
+)asm");
+
+// lean: symmetric_late_cw in fewer instructions, for on this processor the
+// count alone costs throughput (floor_nops): the magnitudes doubled by
+// imull $2 from memory (one instruction each in place of a load and an
+// and), x's NaN test by fucomi on the register (two in place of four: a
+// quiet NaN raises nothing there, and x, a quotient of extended values
+// inside the range, is never a subnormal or a signalling NaN), and the
+// parts delivered by pops: 39 instructions.  lean_integer_nan keeps the
+// test on x's bits, after both stores and the pops: 40.
+__asm__(R"asm(
+.macro lean_head
+	imull	$2, 12(%esp), %eax                # |c| * 2 as bits
+	imull	$2, 16(%esp), %ecx                # |d| * 2
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax                        # carry: formula A
+	setb	%dl
+	sbbl	%ecx, %ecx
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+.endm
+
+.macro lean_y
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%esp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	popl	%edx                              # y's bits
+	.cfi_adjust_cfa_offset -4
+	popl	%eax                              # x's bits
+	.cfi_adjust_cfa_offset -4
+.endm
+
+	candidate path_lean
+	lean_head
+	fucomi	%st(0), %st
+	jp	.Lpath_lean_nan
+	fstps	4(%esp)
+	lean_y
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_lean, 8, 5
+
+	candidate path_lean_integer_nan
+	lean_head
+	fstps	4(%esp)
+	lean_y
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	divsc3_nan_path
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_lean_integer_nan, 8, 0
 )asm");
 
 // symmetric_late_nan_flds: symmetric_late_nan with s as binary32 bits,
@@ -637,6 +797,134 @@ __asm__(R"asm(
 	signed_y_numerator 4(%esp)
 	return_late_nan_flds path_symmetric_late_nan_flds
 	end_candidate path_symmetric_late_nan_flds, 8, 0
+)asm");
+
+// signed_copies: symmetric_late_cw without the products by s when rounding
+// to nearest or toward zero.  u' = s * u and v' = s * v, -u and -v for
+// formula A, are copies of a and b with their sign bits flipped by integer
+// xor (exact, raising nothing), pushed into the frame; y's numerator
+// s * u - v * (s * ratio) is then u' - v' * ratio, for v' * ratio and
+// v * (s * ratio) have the same exact value and so the same rounding in
+// every direction.  Rounding up or down it is s * u - s * (v * ratio) as
+// the kept path's, with s * u loaded as u'.  The arithmetic is the floor's;
+// the flips lie on the dividend's chain.  Frame: s and the control word at
+// 0, x at 4, a' and b' at 8 and 12 (a, b, c, d at 20 to 32).
+__asm__(R"asm(
+	candidate path_signed_copies
+	choose_indices 12
+	movl	%ecx, %eax
+	shll	$31, %eax                         # A: the sign bit, B: 0
+	xorl	8(%esp), %eax
+	frame_push %eax                           # b'
+	movl	%ecx, %eax
+	shll	$31, %eax
+	xorl	8(%esp), %eax
+	frame_push %eax                           # a', b'; a at 12(%esp)
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	frame_push %eax
+	frame_push %eax                           # s, x's word, a', b'; a at 20(%esp)
+	flds	32(%esp,%ecx,4)                   # p
+	flds	28(%esp,%edx,4)                   # q, p
+	fld	%st(1)
+	fdiv	%st(1), %st                       # ratio, q, p
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	24(%esp,%ecx,4)                   # u
+	fmul	%st(2), %st                       # u * ratio, denominator, ratio
+	flds	20(%esp,%edx,4)                   # v, u * ratio, denominator, ratio
+	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
+	fdiv	%st(1), %st                       # x, denominator, ratio
+	fstps	4(%esp)
+	fnstcw	2(%esp)
+	testb	$0x0c, 3(%esp)
+	jp	1f
+	flds	20(%esp,%edx,4)                   # v, denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v * ratio
+	filds	(%esp)
+	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
+	jmp	2f
+1:	flds	8(%esp,%edx,4)                    # v', denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v' * ratio
+2:	flds	12(%esp,%ecx,4)                   # u', denominator, ...
+	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_signed_copies_nan
+	movl	(%esp), %edx
+	frame_pop 16
+	ret
+	.cfi_adjust_cfa_offset 16
+	end_candidate path_signed_copies, 16, 0
+)asm");
+
+// flipped: no product by s when rounding to nearest or toward zero, and no
+// operation more than the floor's.  With p' = s * p and u' = s * u (-c and
+// -a for formula A, made by flipping the sign bits of c and a in place,
+// exact and raising nothing; for B, s = 1 and nothing changes), ratio' =
+// p' / q is s * ratio, rounding -t to minus the rounding of t, and every
+// other value is the kept path's: p' * ratio' + q and u' * ratio' + v have
+// the exact values of p * ratio + q and u * ratio + v, and y's numerator
+// u' - v * ratio' is s * u - v * (s * ratio).  So the control word is read
+// first, and the directed roundings take the kept path's form.  Where x is
+// NaN, a and c are flipped back before the NaN path reads them.
+__asm__(R"asm(
+	candidate path_flipped
+	frame_reserve 8                           # a, b, c, d at 12 to 24(%esp)
+	fnstcw	2(%esp)
+	test_symmetric_rounding 2
+	jnp	.Lflipped_directed
+	choose_indices 20
+	movl	%ecx, %eax
+	shll	$31, %eax                         # A: the sign bit, B: 0
+	xorl	%eax, 12(%esp)                    # a' = s a for A, a for B
+	xorl	%eax, 20(%esp)                    # c'
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
+	fstps	4(%esp)
+	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
+	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %edx
+	cmpl	$0xff000000, %edx
+	ja	.Lflipped_back
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+.Lflipped_back:
+	shll	$31, %ecx
+	xorl	%ecx, 12(%esp)
+	xorl	%ecx, 20(%esp)
+	jmp	.Lpath_flipped_nan
+.Lflipped_directed:
+	choose_indices 20
+	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
+	movl	%eax, (%esp)
+	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	(%esp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_flipped_nan
+	movl	(%esp), %edx
+	frame_pop 8
+	ret
+	.cfi_adjust_cfa_offset 8
+	end_candidate path_flipped, 8, 0
 )asm");
 
 // The kept path's code after the arithmetic up to x's numerator, for
@@ -730,6 +1018,996 @@ __asm__(R"asm(
 	return_y 0
 	end_candidate reference_kept_plain_divisor, 0, 5
 )asm");
+
+// References, not candidates: the floor's code (gcc's, formula A whatever
+// the operands) as assembler, and the same with `nops` one-byte nops, which
+// do nothing but take their room in the processor's window: what a path's
+// instruction count alone costs it.
+__asm__(R"asm(
+.macro floor_code name, nops
+	candidate \name
+	frame_reserve 12
+	flds	24(%esp)
+	flds	28(%esp)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	.rept	\nops
+	nop
+	.endr
+	flds	16(%esp)
+	flds	20(%esp)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st
+	fstps	4(%esp)
+	fmulp	%st, %st(3)
+	movl	4(%esp), %eax
+	fsubrp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	4(%esp)
+	movl	4(%esp), %edx
+	frame_pop 12
+	ret
+	.cfi_adjust_cfa_offset 12
+	end_candidate \name, 12, 0
+.endm
+	floor_code reference_floor_code, 0
+	floor_code reference_floor_nops, 16
+)asm");
+
+#elif defined(__x86_64__)
+
+// The x86-64 candidates: a, b, c, d arrive in %xmm0-%xmm3 and the quotient
+// goes back in %xmm0, x in bits 0-31 and y in 32-63.  Each makes a frame
+// above %rsp (nothing is kept below it) and leaves for the routine's NaN
+// path with the frame left and %xmm0-%xmm3 as they came, which that path
+// reads.  The x87 body is the kept path's unless a candidate says
+// otherwise.
+__asm__(R"asm(
+	.pushsection .text
+
+.macro candidate name, skew=-1
+	.if \skew < 0
+	.p2align 4
+	.else
+	.p2align 6
+	.skip	\skew, 0xcc
+	.endif
+	.globl	\name
+	.type	\name, @function
+\name:
+	.cfi_startproc
+	endbr64
+.endm
+
+# `end_candidate name, frame`: the NaN exit .L<name>_nan, which leaves the
+# frame of `frame` bytes (the register stack already empty).
+.macro end_candidate name, frame
+.L\name\()_nan:
+	addq	$\frame, %rsp
+	.cfi_adjust_cfa_offset -\frame
+	jmp	divsc3_nan_path
+	.cfi_endproc
+	.size	\name, .-\name
+.endm
+
+# A frame of `size` bytes with a, b, c, d stored at its top, size-16 to
+# size-4(%rsp); `leave_frame size` before a way out, `left_frame size` after.
+.macro enter_frame size
+	subq	$\size, %rsp
+	.cfi_adjust_cfa_offset \size
+	movss	%xmm0, \size-16(%rsp)
+	movss	%xmm1, \size-12(%rsp)
+	movss	%xmm2, \size-8(%rsp)
+	movss	%xmm3, \size-4(%rsp)
+.endm
+
+.macro leave_frame size
+	addq	$\size, %rsp
+	.cfi_adjust_cfa_offset -\size
+.endm
+
+.macro left_frame size
+	.cfi_adjust_cfa_offset \size
+.endm
+
+# The comparison, RCX -1 for formula A and 0 for B, RDX 1 for A and 0 for B,
+# s = 2 * RCX + 1 in EAX: `compare_in_memory c` reads c and d back from
+# c(%rsp) and c+4(%rsp), where the entry stored them; compare_in_registers
+# takes their bits from %xmm2 and %xmm3 by movd.
+.macro compare_tail
+	andl	$0x7fffffff, %eax
+	andl	$0x7fffffff, %ecx
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax                        # carry: formula A
+	setb	%dl
+	sbbq	%rcx, %rcx
+	leal	1(%rcx,%rcx), %eax                # s: A -1, B 1
+.endm
+
+.macro compare_in_memory c
+	movl	\c(%rsp), %eax
+	movl	4+\c(%rsp), %ecx
+	compare_tail
+.endm
+
+.macro compare_in_registers
+	movd	%xmm2, %eax
+	movd	%xmm3, %ecx
+	compare_tail
+.endm
+
+# The kept path's x87 body, a at `a`(%rsp), its 8-byte frame at `frame`(%rsp)
+# holding s: x to frame+4, y to frame, the register stack empty, x's bits
+# in EAX and its NaN test done (to .L<name>_nan).  `early_x` set also
+# loads x into %xmm5 just after its store (%xmm0 must reach the NaN path as
+# it came).
+.macro kept_x87 name, a, frame, early_x=0
+	kept_x87_at \name, \frame, "\a+12(%rsp,%rcx,4)", "\a+8(%rsp,%rdx,4)", "\a+4(%rsp,%rcx,4)", "\a(%rsp,%rdx,4)", \early_x
+.endm
+
+# The same with p, q, u, v at the addresses given.
+.macro kept_x87_at name, frame, p, q, u, v, early_x=0
+	flds	\p                                # p
+	flds	\q                                # q, p
+	fld	%st(1)
+	fdiv	%st(1), %st                       # ratio, q, p
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	\u                                # u
+	flds	\v                                # v, u, denominator, ratio
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st                       # x's numerator, v, u, ...
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fstps	\frame+4(%rsp)
+	.if \early_x
+	movss	\frame+4(%rsp), %xmm5
+	.endif
+	fnstcw	\frame+2(%rsp)
+	testb	$0x0c, \frame+3(%rsp)
+	jp	1f
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	\frame(%rsp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	jmp	2f
+1:	filds	\frame(%rsp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)                       # y, denominator's slot gone
+	fstps	\frame(%rsp)
+	movl	\frame+4(%rsp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
+	ja	.L\name\()_nan
+.endm
+
+# Delivery from the frame at `frame`: x at frame+4, y at frame.
+.macro return_parts size, frame, early_x=0
+	.if \early_x
+	movss	\frame(%rsp), %xmm1
+	leave_frame \size
+	unpcklps %xmm1, %xmm5
+	movaps	%xmm5, %xmm0
+	.else
+	movss	\frame+4(%rsp), %xmm0
+	movss	\frame(%rsp), %xmm1
+	leave_frame \size
+	unpcklps %xmm1, %xmm0
+	.endif
+	ret
+	left_frame \size
+.endm
+)asm");
+
+// kept: the routine's x86-64 path from its first version to d386d5c, its
+// operands stored by movss at the top of a 24-byte frame and c and d read
+// back for the comparison, the parts loaded back one by one and put
+// together by unpcklps.  The variants below start from it.
+__asm__(R"asm(
+	candidate path_kept
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)                      # s
+	kept_x87 path_kept, 8, 0
+	return_parts 24, 0
+	end_candidate path_kept, 24
+)asm");
+
+// kept_at_N: kept, its entry N bytes past a 64-byte boundary.
+__asm__(R"asm(
+.macro kept_at name, skew
+	candidate \name, \skew
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	kept_x87 \name, 8, 0
+	return_parts 24, 0
+	end_candidate \name, 24
+.endm
+	kept_at path_kept_at_0, 0
+	kept_at path_kept_at_16, 16
+	kept_at path_kept_at_32, 32
+	kept_at path_kept_at_48, 48
+)asm");
+
+// register_compare: the comparison on c's and d's bits taken from %xmm2 and
+// %xmm3 by movd, not read back from the stores.
+__asm__(R"asm(
+	candidate path_register_compare
+	enter_frame 24
+	compare_in_registers
+	movl	%eax, (%rsp)
+	kept_x87 path_register_compare, 8, 0
+	return_parts 24, 0
+	end_candidate path_register_compare, 24
+)asm");
+
+// early_x: x loaded into %xmm0 just after its store, as the floor does,
+// not after y's.
+__asm__(R"asm(
+	candidate path_early_x
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	kept_x87 path_early_x, 8, 0, 1
+	return_parts 24, 0, 1
+	end_candidate path_early_x, 24
+)asm");
+
+// register_compare_early_x: both.
+__asm__(R"asm(
+	candidate path_register_compare_early_x
+	enter_frame 24
+	compare_in_registers
+	movl	%eax, (%rsp)
+	kept_x87 path_register_compare_early_x, 8, 0, 1
+	return_parts 24, 0, 1
+	end_candidate path_register_compare_early_x, 24
+)asm");
+
+// x_from_eax: x into %xmm0 from EAX, where the NaN test has its bits, by
+// movd, in place of a second load of them.
+__asm__(R"asm(
+	candidate path_x_from_eax
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	kept_x87 path_x_from_eax, 8, 0
+	movd	%eax, %xmm0
+	movss	(%rsp), %xmm1
+	leave_frame 24
+	unpcklps %xmm1, %xmm0
+	ret
+	left_frame 24
+	end_candidate path_x_from_eax, 24
+)asm");
+
+// placed_stores: the comparison from %xmm2 and %xmm3 first, then each
+// operand stored where its role is read (p, q, u, v at 16, 20, 8 and
+// 12(%rsp)), the store addresses indexed by the comparison, and the x87
+// loads at plain addresses.
+__asm__(R"asm(
+	candidate path_placed_stores
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
+	movss	%xmm3, 16(%rsp,%rdx,4)            # d: q for A, p for B
+	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
+	movss	%xmm1, 8(%rsp,%rdx,4)             # b: v for A, u for B
+	kept_x87_at path_placed_stores, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
+	return_parts 24, 0
+	end_candidate path_placed_stores, 24
+)asm");
+
+// placed_divisor and placed_dividend: placed_stores for one pair only, the
+// other pair stored at plain addresses and read from indexed ones.
+__asm__(R"asm(
+	candidate path_placed_divisor
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
+	movss	%xmm3, 16(%rsp,%rdx,4)            # d
+	kept_x87_at path_placed_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
+	return_parts 24, 0
+	end_candidate path_placed_divisor, 24
+
+	candidate path_placed_dividend
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
+	movss	%xmm1, 8(%rsp,%rdx,4)             # b
+	kept_x87_at path_placed_dividend, 0, "20(%rsp,%rcx,4)", "16(%rsp,%rdx,4)", 8(%rsp), 12(%rsp)
+	return_parts 24, 0
+	end_candidate path_placed_dividend, 24
+)asm");
+
+// register_select: each pair put in the formula's order in SSE registers,
+// t = (c ^ d) & ~M and p = c ^ t, q = d ^ t with M all ones for formula A
+// (bitwise operations, which raise nothing and read no MXCSR setting), the
+// same for a and b; stored and loaded at plain addresses.
+// register_select_divisor does so for c and d only, the dividend read from
+// indexed addresses as in the kept path.
+__asm__(R"asm(
+.macro select_divisor
+	movd	%ecx, %xmm4                       # M in the low lane
+	movaps	%xmm2, %xmm5
+	xorps	%xmm3, %xmm5
+	andnps	%xmm5, %xmm4                      # t = (c ^ d) & ~M
+	movaps	%xmm2, %xmm6
+	xorps	%xmm4, %xmm6
+	movss	%xmm6, 16(%rsp)                   # p
+	xorps	%xmm3, %xmm4
+	movss	%xmm4, 20(%rsp)                   # q
+.endm
+
+	candidate path_register_select
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	compare_in_registers
+	movl	%eax, (%rsp)
+	movd	%ecx, %xmm7
+	select_divisor
+	movaps	%xmm0, %xmm5
+	xorps	%xmm1, %xmm5
+	andnps	%xmm5, %xmm7                      # (a ^ b) & ~M
+	movaps	%xmm0, %xmm6
+	xorps	%xmm7, %xmm6
+	movss	%xmm6, 8(%rsp)                    # u
+	xorps	%xmm1, %xmm7
+	movss	%xmm7, 12(%rsp)                   # v
+	kept_x87_at path_register_select, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
+	return_parts 24, 0
+	end_candidate path_register_select, 24
+
+	candidate path_register_select_divisor
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	compare_in_registers
+	movl	%eax, (%rsp)
+	select_divisor
+	kept_x87_at path_register_select_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
+	return_parts 24, 0
+	end_candidate path_register_select_divisor, 24
+)asm");
+
+// pair_stores: the operands stored as two 8-byte pairs, (a, b) and (c, d),
+// each put together by unpcklps, in place of four 4-byte stores; the
+// comparison from %xmm2 and %xmm3.
+__asm__(R"asm(
+	candidate path_pair_stores
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movaps	%xmm0, %xmm4
+	unpcklps %xmm1, %xmm4
+	movq	%xmm4, 8(%rsp)                    # a, b
+	movaps	%xmm2, %xmm5
+	unpcklps %xmm3, %xmm5
+	movq	%xmm5, 16(%rsp)                   # c, d
+	compare_in_registers
+	movl	%eax, (%rsp)
+	kept_x87 path_pair_stores, 8, 0
+	return_parts 24, 0
+	end_candidate path_pair_stores, 24
+)asm");
+
+// pair_divisor: only (c, d), off the dividend's chain, as one 8-byte store;
+// a and b by movss, as the kept path, the comparison from the registers:
+// the path that src/x86_64/divsc3.cpp keeps from dc4ab98, instruction for
+// instruction but for the scratch register (%xmm4 there).
+__asm__(R"asm(
+	candidate path_pair_divisor
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movaps	%xmm2, %xmm5
+	unpcklps %xmm3, %xmm5
+	movq	%xmm5, 16(%rsp)                   # c, d
+	compare_in_registers
+	movl	%eax, (%rsp)
+	kept_x87 path_pair_divisor, 8, 0
+	return_parts 24, 0
+	end_candidate path_pair_divisor, 24
+)asm");
+
+// one_store: all four in one 16-byte store.
+__asm__(R"asm(
+	candidate path_one_store
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movaps	%xmm0, %xmm4
+	unpcklps %xmm1, %xmm4
+	movaps	%xmm2, %xmm5
+	unpcklps %xmm3, %xmm5
+	movlhps	%xmm5, %xmm4
+	movups	%xmm4, 8(%rsp)                    # a, b, c, d
+	compare_in_registers
+	movl	%eax, (%rsp)
+	kept_x87 path_one_store, 8, 0
+	return_parts 24, 0
+	end_candidate path_one_store, 24
+)asm");
+
+// one_load: the parts in the frame in the quotient's order, x below y, and
+// both loaded by one 8-byte movq in place of two movss and unpcklps (the
+// load is not forwarded from the two 4-byte stores: it waits for them to
+// reach the cache).  s and the control word sit in y's word.
+__asm__(R"asm(
+	candidate path_one_load
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, 4(%rsp)                     # s
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	fstps	(%rsp)
+	fnstcw	6(%rsp)
+	testb	$0x0c, 7(%rsp)
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	4(%rsp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	4(%rsp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	4(%rsp)
+	movl	(%rsp), %eax
+	leal	(%rax,%rax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_one_load_nan
+	movq	(%rsp), %xmm0
+	leave_frame 24
+	ret
+	left_frame 24
+	end_candidate path_one_load, 24
+)asm");
+
+// signed_copies: no product by s at all when rounding to nearest or toward
+// zero.  With u' = s * u and v' = s * v, -u and -v for formula A, made by
+// flipping the sign bits of copies of a and b (xorps with a mask from the
+// comparison, in SSE registers, exact and raising nothing) and stored
+// beside them, y's numerator s * u - v * (s * ratio) is u' - v' * ratio:
+// v' * ratio and v * (s * ratio) have the same exact value, so the same
+// rounding in every direction.  Rounding up or down, the kept form
+// s * u - s * (v * ratio), with s * u loaded as u'.  The arithmetic is then
+// the floor's, 9 operations; u' and v' are two more loads.  Frame: s and
+// the control word at 0, x at 4, a' = s_A * a and b' = s_A * b at 8 and 12
+// (s_A the sign of formula A, -1, where the comparison chose A, 1
+// otherwise), a, b, c, d at 16 to 28.
+__asm__(R"asm(
+.macro signed_copies name, compare, c, unmasked=0
+	enter_frame 32
+	\compare \c
+	movl	%eax, (%rsp)                      # s
+	.if \unmasked
+	xorps	%xmm4, %xmm4
+	.else
+	movl	%ecx, %eax
+	shll	$31, %eax                         # A: the sign bit, B: 0
+	movd	%eax, %xmm4
+	.endif
+	movaps	%xmm0, %xmm5
+	xorps	%xmm4, %xmm5
+	movss	%xmm5, 8(%rsp)                    # a'
+	movaps	%xmm1, %xmm6
+	xorps	%xmm4, %xmm6
+	movss	%xmm6, 12(%rsp)                   # b'
+	flds	28(%rsp,%rcx,4)                   # p
+	flds	24(%rsp,%rdx,4)                   # q, p
+	fld	%st(1)
+	fdiv	%st(1), %st                       # ratio, q, p
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	20(%rsp,%rcx,4)                   # u, denominator, ratio
+	fmul	%st(2), %st                       # u * ratio, denominator, ratio
+	flds	16(%rsp,%rdx,4)                   # v, u * ratio, denominator, ratio
+	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
+	fdiv	%st(1), %st                       # x, denominator, ratio
+	fstps	4(%rsp)                           # denominator, ratio
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jp	1f
+	flds	16(%rsp,%rdx,4)                   # v, denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v * ratio
+	filds	(%rsp)
+	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
+	jmp	2f
+1:	flds	8(%rsp,%rdx,4)                    # v', denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v' * ratio
+2:	flds	12(%rsp,%rcx,4)                   # u' = s * u, denominator, ...
+	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%rax,%rax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	return_parts 32, 0
+	end_candidate \name, 32
+.endm
+
+	candidate path_signed_copies
+	signed_copies path_signed_copies, compare_in_memory, 24
+	candidate path_signed_copies_registers
+	signed_copies path_signed_copies_registers, compare_in_registers
+)asm");
+
+// flipped: no product by s when rounding to nearest or toward zero, and no
+// operation more than the floor's.  With p' = s * p and u' = s * u (-c and
+// -a for formula A; for B, s = 1 and nothing changes), stored in place of c
+// and a with their sign bits flipped by xorps (exact, raising nothing),
+// ratio' = p' / q is s * ratio, rounding -t to minus the rounding of t, and
+// every other value is the kept path's: p' * ratio' + q and u' * ratio' + v
+// have the exact values of p * ratio + q and u * ratio + v, and y's
+// numerator u' - v * ratio' is s * u - v * (s * ratio).  So the control word
+// is read first; the directed roundings take the kept path.  The NaN path
+// reads %xmm0-%xmm3, which keep a, b, c, d.
+__asm__(R"asm(
+.macro flipped name, compare, c
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jnp	.L\name\()_directed
+	compare_in_registers
+	movl	%ecx, %eax
+	shll	$31, %eax                         # A: the sign bit, B: 0
+	movd	%eax, %xmm4
+	movaps	%xmm0, %xmm5
+	xorps	%xmm4, %xmm5
+	movss	%xmm5, 8(%rsp)                    # a' = -a for A, a for B
+	movss	%xmm1, 12(%rsp)
+	movaps	%xmm2, %xmm6
+	xorps	%xmm4, %xmm6
+	movss	%xmm6, 16(%rsp)                   # c'
+	movss	%xmm3, 20(%rsp)
+	flds	20(%rsp,%rcx,4)                   # p'
+	flds	16(%rsp,%rdx,4)                   # q, p'
+	fld	%st(1)
+	fdiv	%st(1), %st                       # ratio', q, p'
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio'
+	flds	12(%rsp,%rcx,4)                   # u'
+	flds	8(%rsp,%rdx,4)                    # v, u', denominator, ratio'
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st                       # x's numerator, v, u', ...
+	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
+	fstps	4(%rsp)
+	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
+	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%rax,%rax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	return_parts 24, 0
+.L\name\()_directed:
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	\compare \c
+	movl	%eax, (%rsp)
+	kept_x87 \name, 8, 0
+	return_parts 24, 0
+	end_candidate \name, 24
+.endm
+
+	candidate path_flipped
+	flipped path_flipped, compare_in_memory, 16
+)asm");
+
+// flipped_in_place: flipped with a and c flipped in %xmm0 and %xmm2
+// themselves (flipped back at the NaN exit, for the NaN path reads them),
+// no copies, and no s: 49 instructions, as the kept path, with three x87
+// operations fewer.
+__asm__(R"asm(
+	candidate path_flipped_in_place
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jnp	.Lflipped_in_place_directed
+	movd	%xmm2, %eax
+	movd	%xmm3, %ecx
+	andl	$0x7fffffff, %eax
+	andl	$0x7fffffff, %ecx
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax
+	setb	%dl
+	sbbq	%rcx, %rcx
+	movl	%ecx, %eax
+	shll	$31, %eax                         # A: the sign bit, B: 0
+	movd	%eax, %xmm4
+	xorps	%xmm4, %xmm0                      # a'
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	xorps	%xmm4, %xmm2                      # c'
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	flds	20(%rsp,%rcx,4)                   # p'
+	flds	16(%rsp,%rdx,4)                   # q, p'
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio'
+	flds	12(%rsp,%rcx,4)                   # u'
+	flds	8(%rsp,%rdx,4)                    # v
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
+	fstps	4(%rsp)
+	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
+	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%rax,%rax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lflipped_in_place_back
+	return_parts 24, 0
+.Lflipped_in_place_back:
+	xorps	%xmm4, %xmm0
+	xorps	%xmm4, %xmm2
+	jmp	.Lpath_flipped_in_place_nan
+.Lflipped_in_place_directed:
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movss	%xmm2, 16(%rsp)
+	movss	%xmm3, 20(%rsp)
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	kept_x87 path_flipped_in_place, 8, 0
+	return_parts 24, 0
+	end_candidate path_flipped_in_place, 24
+)asm");
+
+// kept_through: kept with the rounding to nearest or toward zero falling
+// through and the tail written out for both forms: no branch taken.
+__asm__(R"asm(
+.macro kept_tail name
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.L\name\()_nan
+	return_parts 24, 0
+.endm
+	candidate path_kept_through
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st
+	fstps	4(%rsp)
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jnp	1f
+	filds	(%rsp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+	kept_tail path_kept_through
+1:	fmulp	%st, %st(3)
+	filds	(%rsp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	kept_tail path_kept_through
+	end_candidate path_kept_through, 24
+)asm");
+
+// lean: kept in fewer instructions, for on this processor the count alone
+// costs throughput (floor_nops): the magnitudes doubled by imull $2 from
+// the frame, and x's NaN test by fucomi on the register (a quiet NaN raises
+// nothing there; x is never a subnormal or a signalling NaN): 45
+// instructions.  lean_integer_nan keeps the test on x's bits: 47.
+__asm__(R"asm(
+.macro lean_head
+	enter_frame 24
+	imull	$2, 16(%rsp), %eax                # |c| * 2 as bits
+	imull	$2, 20(%rsp), %ecx
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax
+	setb	%dl
+	sbbq	%rcx, %rcx
+	leal	1(%rcx,%rcx), %eax                # s
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+.endm
+
+.macro lean_y
+	fstps	4(%rsp)
+	fnstcw	2(%rsp)
+	testb	$0x0c, 3(%rsp)
+	jp	1f
+	fmulp	%st, %st(3)
+	filds	(%rsp)
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)
+	jmp	2f
+1:	filds	(%rsp)
+	fmul	%st, %st(4)
+	fmulp	%st, %st(2)
+	fmulp	%st, %st(3)
+2:	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+.endm
+
+	candidate path_lean
+	lean_head
+	fucomi	%st(0), %st
+	jp	.Llean_nan
+	lean_y
+	return_parts 24, 0
+.Llean_nan:
+	.rept	5
+	fstp	%st(0)
+	.endr
+	jmp	.Lpath_lean_nan
+	end_candidate path_lean, 24
+
+	candidate path_lean_integer_nan
+	lean_head
+	lean_y
+	movl	4(%rsp), %eax
+	leal	(%eax,%eax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lpath_lean_integer_nan_nan
+	return_parts 24, 0
+	end_candidate path_lean_integer_nan, 24
+)asm");
+
+// lean_pair: lean with the divisor as one 8-byte store, (c, d) put
+// together by unpcklps (pair_divisor), the magnitudes doubled by imull from
+// that store: 46 instructions.  lean_pair_registers takes them from %xmm2
+// and %xmm3 by movd instead: 48.
+__asm__(R"asm(
+.macro lean_pair name, registers
+	candidate \name
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 8(%rsp)
+	movss	%xmm1, 12(%rsp)
+	movaps	%xmm2, %xmm5
+	unpcklps %xmm3, %xmm5
+	movq	%xmm5, 16(%rsp)                   # c, d
+	.if \registers
+	movd	%xmm2, %eax
+	addl	%eax, %eax
+	movd	%xmm3, %ecx
+	addl	%ecx, %ecx
+	.else
+	imull	$2, 16(%rsp), %eax
+	imull	$2, 20(%rsp), %ecx
+	.endif
+	xorl	%edx, %edx
+	cmpl	%ecx, %eax
+	setb	%dl
+	sbbq	%rcx, %rcx
+	leal	1(%rcx,%rcx), %eax
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)
+	flds	12(%rsp,%rcx,4)
+	flds	8(%rsp,%rdx,4)
+	fld	%st(1)
+	fmul	%st(4), %st
+	fadd	%st(1), %st
+	fdiv	%st(3), %st
+	fucomi	%st(0), %st
+	jp	.L\name\()_nan_pop
+	lean_y
+	return_parts 24, 0
+.L\name\()_nan_pop:
+	.rept	5
+	fstp	%st(0)
+	.endr
+	jmp	.L\name\()_nan
+	end_candidate \name, 24
+.endm
+	lean_pair path_lean_pair, 0
+	lean_pair path_lean_pair_registers, 1
+)asm");
+
+// References, not candidates, to price signed_copies' parts:
+// extra_stores is the kept path with signed_copies' two extra stores made
+// and not read; body_only is signed_copies' x87 body with the kept path's
+// products by s in place of the copies (s * u - v * (s * ratio) in every
+// direction, so wrong rounding up or down).
+__asm__(R"asm(
+	candidate reference_extra_stores
+	enter_frame 32
+	compare_in_memory 24
+	movl	%eax, (%rsp)
+	movl	%ecx, %eax
+	shll	$31, %eax
+	movd	%eax, %xmm4
+	movaps	%xmm0, %xmm5
+	xorps	%xmm4, %xmm5
+	movss	%xmm5, 8(%rsp)
+	movaps	%xmm1, %xmm6
+	xorps	%xmm4, %xmm6
+	movss	%xmm6, 12(%rsp)
+	kept_x87 reference_extra_stores, 16, 0
+	return_parts 32, 0
+	end_candidate reference_extra_stores, 32
+
+	candidate reference_body_only
+	enter_frame 24
+	compare_in_memory 16
+	movl	%eax, (%rsp)
+	flds	20(%rsp,%rcx,4)
+	flds	16(%rsp,%rdx,4)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	12(%rsp,%rcx,4)                   # u
+	fmul	%st(2), %st
+	flds	8(%rsp,%rdx,4)                    # v
+	faddp	%st, %st(1)
+	fdiv	%st(1), %st                       # x, denominator, ratio
+	fstps	4(%rsp)
+	filds	(%rsp)                            # s, denominator, ratio
+	fmul	%st, %st(2)                       # s, denominator, s * ratio
+	flds	8(%rsp,%rdx,4)
+	fmulp	%st, %st(3)                       # s, denominator, v * (s * ratio)
+	flds	12(%rsp,%rcx,4)
+	fmulp	%st, %st(1)                       # s * u, denominator, ...
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	(%rsp)
+	movl	4(%rsp), %eax
+	leal	(%rax,%rax), %ecx
+	cmpl	$0xff000000, %ecx
+	ja	.Lreference_body_only_nan
+	return_parts 24, 0
+	end_candidate reference_body_only, 24
+)asm");
+
+// A reference, not a candidate: signed_copies with a' = a and b' = b
+// whatever the formula (wrong for A), the copies' stores not waiting for
+// the comparison.
+__asm__(R"asm(
+	candidate reference_copies_unmasked
+	signed_copies reference_copies_unmasked, compare_in_memory, 24, 1
+)asm");
+
+// A reference, not a candidate: the kept path with formula A's indices
+// whatever the operands, no comparison (wrong for B), to price the choice.
+__asm__(R"asm(
+	candidate reference_fixed_indices
+	enter_frame 24
+	movq	$-1, %rcx
+	movl	$1, %edx
+	movl	$-1, (%rsp)
+	kept_x87 reference_fixed_indices, 8, 0
+	return_parts 24, 0
+	end_candidate reference_fixed_indices, 24
+)asm");
+
+// References, not candidates: the floor's code (gcc's, formula A whatever
+// the operands) as assembler, and the same with `nops` one-byte nops, which
+// do nothing but take their room in the processor's window: what a path's
+// instruction count alone costs it.
+__asm__(R"asm(
+.macro floor_code name, nops
+	candidate \name
+	subq	$24, %rsp
+	.cfi_adjust_cfa_offset 24
+	movss	%xmm0, 12(%rsp)
+	flds	12(%rsp)
+	movss	%xmm1, 12(%rsp)
+	flds	12(%rsp)
+	movss	%xmm2, 12(%rsp)
+	flds	12(%rsp)
+	movss	%xmm3, 12(%rsp)
+	flds	12(%rsp)
+	fld	%st(1)
+	fdiv	%st(1), %st
+	fmul	%st, %st(2)
+	fxch	%st(1)
+	faddp	%st, %st(2)
+	.rept	\nops
+	nop
+	.endr
+	fld	%st(0)
+	fmul	%st(4), %st
+	fadd	%st(3), %st
+	fdiv	%st(2), %st
+	fstps	12(%rsp)
+	movss	12(%rsp), %xmm0
+	fmulp	%st, %st(2)
+	fxch	%st(1)
+	fsubp	%st, %st(2)
+	fdivrp	%st, %st(1)
+	fstps	12(%rsp)
+	movss	12(%rsp), %xmm1
+	leave_frame 24
+	unpcklps %xmm1, %xmm0
+	ret
+	left_frame 24
+	end_candidate \name, 24
+.endm
+	floor_code reference_floor_code, 0
+	floor_code reference_floor_nops, 16
+)asm");
+
+#endif
 
 __asm__(R"asm(
 	.popsection

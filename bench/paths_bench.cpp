@@ -33,6 +33,7 @@ using divsc3_bench::divide;
 extern "C" {
 complex_float floor_divide(float, float, float, float);
 complex_float divsc3_correctly_rounded(float, float, float, float);
+#if defined(__i386__)
 complex_float path_landed(float, float, float, float);
 complex_float path_branch(float, float, float, float);
 complex_float path_branch_after_ratio(float, float, float, float);
@@ -55,6 +56,54 @@ complex_float reference_kept_untested_mode(float, float, float, float);
 complex_float reference_kept_late_plain_divisor(float, float, float, float);
 complex_float reference_kept_fixed_indices(float, float, float, float);
 complex_float reference_kept_plain_divisor(float, float, float, float);
+complex_float reference_floor_code(float, float, float, float);
+complex_float reference_floor_nops(float, float, float, float);
+complex_float path_signed_copies(float, float, float, float);
+complex_float path_flipped(float, float, float, float);
+complex_float path_late_cw_at_0(float, float, float, float);
+complex_float path_late_cw_at_16(float, float, float, float);
+complex_float path_late_cw_at_32(float, float, float, float);
+complex_float path_late_cw_at_48(float, float, float, float);
+complex_float path_late_cw_pop(float, float, float, float);
+complex_float path_late_cw_pop_at_0(float, float, float, float);
+complex_float path_late_cw_pop_through(float, float, float, float);
+complex_float path_lean(float, float, float, float);
+complex_float path_lean_integer_nan(float, float, float, float);
+#else
+complex_float path_kept(float, float, float, float);
+complex_float path_kept_at_0(float, float, float, float);
+complex_float path_kept_at_16(float, float, float, float);
+complex_float path_kept_at_32(float, float, float, float);
+complex_float path_kept_at_48(float, float, float, float);
+complex_float path_register_compare(float, float, float, float);
+complex_float path_early_x(float, float, float, float);
+complex_float path_one_load(float, float, float, float);
+complex_float path_register_compare_early_x(float, float, float, float);
+complex_float path_x_from_eax(float, float, float, float);
+complex_float path_placed_stores(float, float, float, float);
+complex_float path_pair_stores(float, float, float, float);
+complex_float path_placed_divisor(float, float, float, float);
+complex_float path_placed_dividend(float, float, float, float);
+complex_float path_register_select(float, float, float, float);
+complex_float path_register_select_divisor(float, float, float, float);
+complex_float path_one_store(float, float, float, float);
+complex_float path_pair_divisor(float, float, float, float);
+complex_float path_signed_copies(float, float, float, float);
+complex_float path_signed_copies_registers(float, float, float, float);
+complex_float path_flipped(float, float, float, float);
+complex_float path_flipped_in_place(float, float, float, float);
+complex_float path_kept_through(float, float, float, float);
+complex_float path_lean_pair(float, float, float, float);
+complex_float path_lean_pair_registers(float, float, float, float);
+complex_float path_lean(float, float, float, float);
+complex_float path_lean_integer_nan(float, float, float, float);
+complex_float reference_fixed_indices(float, float, float, float);
+complex_float reference_copies_unmasked(float, float, float, float);
+complex_float reference_extra_stores(float, float, float, float);
+complex_float reference_body_only(float, float, float, float);
+complex_float reference_floor_code(float, float, float, float);
+complex_float reference_floor_nops(float, float, float, float);
+#endif
 }
 
 namespace {
@@ -73,6 +122,7 @@ const routine yardsticks[] = {
      "the correctly rounded object"},
 };
 
+#if defined(__i386__)
 const routine candidates[] = {
     {"landed", path_landed,
      "0670cb4, 34 instructions: indexed addresses, two fcmov"},
@@ -106,6 +156,25 @@ const routine candidates[] = {
      "the same, s as binary32 bits by flds"},
     {"symmetric_late_cw", path_symmetric_late_cw,
      "kept: the same, the control word stored after x, before its test"},
+    {"signed_copies", path_signed_copies,
+     "u' = s u, v' = s v by integer xor of a, b's bits: no product by s"},
+    {"flipped", path_flipped,
+     "a, c sign-flipped in place for A: the floor's arithmetic; cw first"},
+    {"late_cw_at_0", path_late_cw_at_0,
+     "symmetric_late_cw, its entry at a 64-byte boundary"},
+    {"late_cw_at_16", path_late_cw_at_16, "the same, 16 bytes past one"},
+    {"late_cw_at_32", path_late_cw_at_32, "the same, 32 bytes past one"},
+    {"late_cw_at_48", path_late_cw_at_48, "the same, 48 bytes past one"},
+    {"late_cw_pop", path_late_cw_pop,
+     "symmetric_late_cw delivering by popl, 42 instructions"},
+    {"late_cw_pop_at_0", path_late_cw_pop_at_0,
+     "the same at a 64-byte boundary"},
+    {"late_cw_pop_through", path_late_cw_pop_through,
+     "late_cw_pop, nearest and toward zero falling through"},
+    {"lean", path_lean,
+     "late_cw_pop, imull $2 for the magnitudes, fucomi: 39 instructions"},
+    {"lean_integer_nan", path_lean_integer_nan,
+     "the same, the NaN test on x's bits: 40 instructions"},
 };
 
 // Not candidates: formula A whatever the operands, so not checked; each
@@ -123,7 +192,81 @@ const routine references[] = {
      "(reference, wrong for B too) the same, divisor from plain addresses"},
     {"kept_fixed_indices", reference_kept_fixed_indices,
      "(reference, wrong for B too) the same, A's indices, no comparison"},
+    {"floor_code", reference_floor_code,
+     "(reference, wrong for B) the floor's code as assembler"},
+    {"floor_nops", reference_floor_nops,
+     "(reference, wrong for B) the same with 16 nops"},
 };
+
+#else
+const routine candidates[] = {
+    {"kept", path_kept,
+     "to d386d5c: four movss, c and d read back for the comparison"},
+    {"kept_at_0", path_kept_at_0, "kept, its entry at a 64-byte boundary"},
+    {"kept_at_16", path_kept_at_16, "the same, 16 bytes past one"},
+    {"kept_at_32", path_kept_at_32, "the same, 32 bytes past one"},
+    {"kept_at_48", path_kept_at_48, "the same, 48 bytes past one"},
+    {"register_compare", path_register_compare,
+     "kept, the comparison on c, d from %xmm2, %xmm3 by movd"},
+    {"early_x", path_early_x, "kept, x into %xmm0 just after its store"},
+    {"register_compare_early_x", path_register_compare_early_x,
+     "both of the above"},
+    {"x_from_eax", path_x_from_eax,
+     "kept, x into %xmm0 by movd from the NaN test's EAX"},
+    {"placed_stores", path_placed_stores,
+     "comparison first, stores indexed into p, q, u, v, plain x87 loads"},
+    {"placed_divisor", path_placed_divisor,
+     "placed_stores for c, d only; a, b plain, read indexed"},
+    {"placed_dividend", path_placed_dividend,
+     "placed_stores for a, b only; c, d plain, read indexed"},
+    {"register_select", path_register_select,
+     "each pair ordered in SSE by xor/andn/xor, plain stores and loads"},
+    {"register_select_divisor", path_register_select_divisor,
+     "the same for c, d only; a, b read indexed"},
+    {"pair_stores", path_pair_stores,
+     "(a, b) and (c, d) by unpcklps, two 8-byte stores"},
+    {"pair_divisor", path_pair_divisor,
+     "kept from dc4ab98: (c, d) by unpcklps and one 8-byte store"},
+    {"one_store", path_one_store, "a, b, c, d by one 16-byte store"},
+    {"one_load", path_one_load,
+     "kept, both parts by one 8-byte movq, no unpcklps"},
+    {"signed_copies", path_signed_copies,
+     "u' = s u, v' = s v by xorps of a, b: no product by s"},
+    {"signed_copies_registers", path_signed_copies_registers,
+     "the same, the comparison from %xmm2, %xmm3 by movd"},
+    {"flipped", path_flipped,
+     "a, c stored sign-flipped for A: the floor's arithmetic; cw first"},
+    {"flipped_in_place", path_flipped_in_place,
+     "flipped in %xmm0, %xmm2 themselves, 49 instructions"},
+    {"kept_through", path_kept_through,
+     "kept, nearest and toward zero falling through"},
+    {"lean", path_lean,
+     "kept, imull $2 for the magnitudes, fucomi: 45 instructions"},
+    {"lean_integer_nan", path_lean_integer_nan,
+     "the same, the NaN test on x's bits: 47 instructions"},
+    {"lean_pair", path_lean_pair,
+     "lean, (c, d) as one 8-byte store, imull from it: 46 instructions"},
+    {"lean_pair_registers", path_lean_pair_registers,
+     "the same, the magnitudes from %xmm2, %xmm3 by movd: 48"},
+};
+
+// Not a candidate: formula A whatever the operands, so not checked.
+const routine references[] = {
+    {"fixed_indices", reference_fixed_indices,
+     "(reference, wrong for B) kept, A's indices, no comparison"},
+    {"copies_unmasked", reference_copies_unmasked,
+     "(reference, wrong for A) signed_copies, copies not sign-flipped"},
+    {"extra_stores", reference_extra_stores,
+     "(reference) kept with signed_copies' two stores, unread"},
+    {"body_only", reference_body_only,
+     "(reference, wrong up or down) signed_copies' body, s products"},
+    {"floor_code", reference_floor_code,
+     "(reference, wrong for B) the floor's code as assembler"},
+    {"floor_nops", reference_floor_nops,
+     "(reference, wrong for B) the same with 16 nops"},
+};
+
+#endif
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
 

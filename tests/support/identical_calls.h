@@ -11,6 +11,7 @@
 #ifndef DIVSC3_CHECK_IDENTICAL_CALLS_H
 #define DIVSC3_CHECK_IDENTICAL_CALLS_H
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -22,6 +23,26 @@
 
 namespace divsc3_check {
 
+#if defined(__x86_64__)
+// On x86-64 the operands and the quotient travel in SSE registers, whose
+// moves change no bit of a signalling NaN: the entries are called as they
+// are, and their operands and quotients bit-cast by register moves.
+using divide_bits = __complex__ float (*)(float, float, float, float);
+
+template <class Entry> divide_bits as_bits(Entry *entry) {
+  return reinterpret_cast<divide_bits>(reinterpret_cast<void *>(entry));
+}
+
+inline std::uint64_t call_on_bits(divide_bits f, std::uint32_t a,
+                                  std::uint32_t b, std::uint32_t c,
+                                  std::uint32_t d) {
+  const __complex__ float q =
+      f(std::bit_cast<float>(a), std::bit_cast<float>(b),
+        std::bit_cast<float>(c), std::bit_cast<float>(d));
+  return std::uint64_t{std::bit_cast<std::uint32_t>(__imag__ q)} << 32 |
+         std::bit_cast<std::uint32_t>(__real__ q);
+}
+#else
 using divide_bits = std::uint64_t (*)(std::uint32_t, std::uint32_t,
                                       std::uint32_t, std::uint32_t);
 
@@ -29,6 +50,13 @@ using divide_bits = std::uint64_t (*)(std::uint32_t, std::uint32_t,
 template <class Entry> divide_bits as_bits(Entry *entry) {
   return reinterpret_cast<divide_bits>(reinterpret_cast<void *>(entry));
 }
+
+inline std::uint64_t call_on_bits(divide_bits f, std::uint32_t a,
+                                  std::uint32_t b, std::uint32_t c,
+                                  std::uint32_t d) {
+  return f(a, b, c, d);
+}
+#endif
 
 struct call_outcome {
   std::uint64_t quotient;
@@ -44,7 +72,7 @@ inline call_outcome observe(divide_bits f, std::uint32_t a, std::uint32_t b,
                             std::uint32_t c, std::uint32_t d) {
   alignas(16) std::uint8_t area[512];
   __asm__ volatile("fnclex" ::: "memory");
-  const std::uint64_t quotient = f(a, b, c, d);
+  const std::uint64_t quotient = call_on_bits(f, a, b, c, d);
   __asm__ volatile("fxsave %0" : "=m"(area));
   const call_outcome outcome{
       quotient, static_cast<std::uint16_t>(area[2] | area[3] << 8), area[4]};
