@@ -584,8 +584,8 @@ __asm__(R"asm(
 )asm");
 
 // symmetric_late_cw: symmetric_late_nan with the control word stored just
-// before its test, after x's store, in place of first thing: the path that
-// src/smith_x87.inc keeps, instruction for instruction.
+// before its test, after x's store, in place of first thing: the i686 path
+// from 47cc783 to 0aba98c, instruction for instruction.
 __asm__(R"asm(
 .macro late_cw name, skew=-1
 	candidate \name, \skew
@@ -635,8 +635,9 @@ __asm__(R"asm(
 
 // late_cw_pop: symmetric_late_cw delivering by pops: y's word popped into
 // EDX and x's into EAX, the frame gone with them, then x's NaN test, whose
-// exit jumps straight to the NaN path (42 instructions, one fewer).  On
-// this processor the count alone costs throughput (floor_nops).
+// exit jumps straight to the NaN path (42 instructions, one fewer): the
+// i686 path from 6d9ad77, instruction for instruction.  On this processor
+// the count alone costs throughput (floor_nops).
 // late_cw_pop_through does the same with the rounding to nearest or toward
 // zero falling through and the tail written out for both forms, so that
 // no branch is taken on the way.

@@ -11,7 +11,7 @@
 //
 // The ordinary path is written out in assembly (smith_x87.inc, shared with the
 // x86-64 routine), so that every compiler and every set of flags gives the
-// same code, 43 instructions on either formula, with no call and no branch
+// same code, 42 instructions on either formula, with no call and no branch
 // on the formula; the NaN path, which runs only when x comes out NaN, is
 // C++.  It delivers the quotient as computed unless y is a NaN too, and only
 // then takes the recovery step.  Both compute the quotient by formula_a and
@@ -34,8 +34,10 @@
 // a, b, c, d are at 4, 8, 12 and 16(%esp), and the result goes back in EAX
 // (real part) and EDX (imaginary part).  The frame is two words below the
 // return address, the sign s pushed twice: a, b, c, d are then at 12, 16, 20
-// and 24(%esp).  The NaN path is reached by a jump with the frame popped and
-// the arguments untouched, so the ordinary path makes no call.
+// and 24(%esp).  The parts are popped from the frame into EDX and EAX,
+// which leaves it, and x's NaN test follows: the NaN path is reached by a
+// jump with the frame gone and the arguments untouched, so the ordinary
+// path makes no call.
 __asm__(
 #include "entry.inc"
 #include "smith_x87.inc"
@@ -46,16 +48,12 @@ __asm__(
 	.cfi_adjust_cfa_offset 4
 	pushl	%eax                              # the frame at 0(%esp), a at 12(%esp)
 	.cfi_adjust_cfa_offset 4
-	divsc3_smith_x87 %esp, 12, 0, %ecx, %edx, .Ldivsc3_nan
-	movl	(%esp), %edx                      # y's bits; x's in EAX
-	addl	$8, %esp
-	.cfi_adjust_cfa_offset -8
+	divsc3_smith_x87 %esp, 12, 0, %ecx, %edx
+	popl	%edx                              # y's bits
+	.cfi_adjust_cfa_offset -4
+	popl	%eax                              # x's bits
+	.cfi_adjust_cfa_offset -4
+	divsc3_smith_nan_test divsc3_nan_path     # stack empty, arguments intact
 	ret
-
-	.cfi_adjust_cfa_offset 8
-.Ldivsc3_nan:
-	addl	$8, %esp                          # stack empty, arguments intact
-	.cfi_adjust_cfa_offset -8
-	jmp	divsc3_nan_path
 	divsc3_entry_end
 )");

@@ -41,8 +41,9 @@
 // two words.  Each is loaded back at the size it was stored with, so that
 // the load is forwarded from its store (one 8-byte load of both would wait
 // for the two stores to reach the cache), and unpcklps, which only moves
-// bits, puts them together.  The NaN path is reached by a jump with the frame
-// left and the arguments untouched, so the ordinary path makes no call.
+// bits, puts them together.  The NaN path is reached by a jump with the
+// frame left and the arguments untouched, so the ordinary path makes no
+// call.
 __asm__(
 #include "entry.inc"
 #include "operands.inc"
