@@ -587,8 +587,9 @@ __asm__(R"asm(
 // before its test, after x's store, in place of first thing: the i686 path
 // from 47cc783 to 0aba98c, instruction for instruction.
 __asm__(R"asm(
-.macro late_cw name, skew=-1
-	candidate \name, \skew
+# The path up to y's product: the comparison, s twice in the frame, x
+# stored, and the control word's test.
+.macro late_cw_head
 	choose_indices 12
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
@@ -598,6 +599,12 @@ __asm__(R"asm(
 	fstps	4(%esp)
 	fnstcw	2(%esp)
 	test_symmetric_rounding 2
+.endm
+
+# y's product by the form that test_symmetric_rounding's parity flag picks,
+# s from the frame's word at (%esp): v * (s * ratio) rounding to nearest or
+# toward zero, s * (v * ratio) otherwise, beside s * u and the denominator.
+.macro late_cw_product
 	jp	1f
 	fmulp	%st, %st(3)
 	filds	(%esp)
@@ -608,7 +615,14 @@ __asm__(R"asm(
 	fmul	%st, %st(4)
 	fmulp	%st, %st(2)
 	fmulp	%st, %st(3)
-2:	fsubp	%st, %st(2)
+2:
+.endm
+
+.macro late_cw name, skew=-1
+	candidate \name, \skew
+	late_cw_head
+	late_cw_product
+	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	(%esp)
 	movl	4(%esp), %eax
@@ -642,7 +656,7 @@ __asm__(R"asm(
 // zero falling through and the tail written out for both forms, so that
 // no branch is taken on the way.
 __asm__(R"asm(
-.macro pop_tail
+.macro pop_parts
 	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	(%esp)
@@ -650,6 +664,10 @@ __asm__(R"asm(
 	.cfi_adjust_cfa_offset -4
 	popl	%eax                              # x's bits
 	.cfi_adjust_cfa_offset -4
+.endm
+
+.macro pop_tail
+	pop_parts
 	leal	(%eax,%eax), %ecx
 	cmpl	$0xff000000, %ecx
 	ja	divsc3_nan_path
@@ -657,32 +675,12 @@ __asm__(R"asm(
 	.cfi_adjust_cfa_offset 8
 .endm
 
-.macro late_cw_head
-	choose_indices 12
-	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	fdiv	%st(3), %st
-	fstps	4(%esp)
-	fnstcw	2(%esp)
-	test_symmetric_rounding 2
-.endm
 
 .macro late_cw_pop name, skew=-1
 	candidate \name, \skew
 	late_cw_head
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	(%esp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:	pop_tail
+	late_cw_product
+	pop_tail
 	end_candidate \name, 8, 0
 .endm
 
@@ -734,23 +732,8 @@ __asm__(R"asm(
 .macro lean_y
 	fnstcw	2(%esp)
 	test_symmetric_rounding 2
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	(%esp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	popl	%edx                              # y's bits
-	.cfi_adjust_cfa_offset -4
-	popl	%eax                              # x's bits
-	.cfi_adjust_cfa_offset -4
+	late_cw_product
+	pop_parts
 .endm
 
 	candidate path_lean
