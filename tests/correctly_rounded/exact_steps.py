@@ -85,6 +85,19 @@ def dividend_for(n, c_int, d_int, limit=2**24):
     return (a_int, b_int) if abs(a_int) < limit and abs(b_int) < limit else None
 
 
+def beside_an_integer(e, c_int, d_int, k):
+    """For c = C, d = D coprime: r = R 2^-k with R = e S^-1 modulo 2^k, plus 2^k, so that
+    r S lies e 2^-k from an integer N, and integers a, b with a c + b d = N (dividend_for):
+    ((a, b, c, d), r, S) as fractions, or None."""
+    s_int = c_int * c_int + d_int * d_int
+    r_int = e * pow(s_int, -1, 2**k) % 2**k + 2**k
+    solved = dividend_for((r_int * s_int - e) >> k, c_int, d_int)
+    if solved is None:
+        return None
+    return (tuple(Fraction(v) for v in (*solved, c_int, d_int)), Fraction(r_int, 2**k),
+            Fraction(s_int))
+
+
 def sqrt_mod_2(v, n):
     """The square roots of v (1 mod 8) modulo 2^n, by Hensel lifting."""
     x = 1
@@ -162,13 +175,10 @@ def short_cut(rng, directed):
         # The bits that r S loses at 64 bits, at least.
         lost = s_int.bit_length() + r_bits - 1 - 64
         e = rng.choice([-1, 1]) * rng.randrange(1, 2 ** (lost - 1), 2)
-        r_int = e * pow(s_int, -1, 2**k) % 2**k + 2**k
-        n = (r_int * s_int - e) >> k
-        solved = dividend_for(n, c_int, d_int)
-        if solved is None:
+        found = beside_an_integer(e, c_int, d_int, k)
+        if found is None:
             continue
-        a, b, c, d = (Fraction(v) for v in (*solved, c_int, d_int))
-        r, s = Fraction(r_int, 2**k), Fraction(s_int)
+        (a, b, c, d), r, s = found
         numerator = a * c + b * d
         assert x87(numerator, "ne") == numerator and x87(s, "ne") == s
         x = numerator / s
@@ -335,14 +345,10 @@ def short_cut_at_limit(rng):
         s_int = c_int * c_int + d_int * d_int
         if s_int.bit_length() != 41 or math.gcd(c_int, d_int) != 1:
             continue
-        e = rng.choice([-1, 1])
-        r_int = e * pow(s_int, -1, 2**k) % 2**k + 2**k
-        n = (r_int * s_int - e) >> k
-        solved = dividend_for(n, c_int, d_int)
-        if solved is None:
+        found = beside_an_integer(rng.choice([-1, 1]), c_int, d_int, k)
+        if found is None:
             continue
-        a, b, c, d = (Fraction(v) for v in (*solved, c_int, d_int))
-        r, s = Fraction(r_int, 2**k), Fraction(s_int)
+        (a, b, c, d), r, s = found
         numerator = a * c + b * d
         if x87(r * s, "ne") != numerator:
             continue
