@@ -248,19 +248,25 @@ NUMERATOR_ROOTS = [
 ]
 
 
+def products_of(n, big_c, big_d):
+    """The integers A, B of at most 24 bits and the width w with A C 2^w + B D = n: the
+    larger product a c and the smaller b d of a numerator n (C odd, B D below C 2^w)."""
+    width = n.bit_length() - big_c.bit_length() - 24
+    modulus = big_c * 2**width
+    big_b = n * pow(big_d, -1, modulus) % modulus
+    big_b -= modulus if big_b > modulus // 2 else 0
+    big_a = (n - big_b * big_d) // modulus
+    assert big_a * modulus + big_b * big_d == n and max(abs(big_a), abs(big_b)) < 2**24
+    return big_a, big_b, width
+
+
 def numerator_threshold_cases():
     """N = r S less one unit of 2^-65 of it: the products' equation A C 2^L + B D = N / unit
     solved for |A|, |B| < 2^24 (the larger product a c, the smaller b d), X = r - unit/S."""
     for name, big_r, e, j, big_c, big_d in NUMERATOR_ROOTS:
         product = big_r * (big_c * big_c + big_d * big_d)
         shift = 65 - (product.bit_length() - 1)
-        n = product * 2**shift - 1
-        width = n.bit_length() - big_c.bit_length() - 24
-        modulus = big_c * 2**width
-        big_b = n * pow(big_d, -1, modulus) % modulus
-        big_b -= modulus if big_b > modulus // 2 else 0
-        big_a = (n - big_b * big_d) // modulus
-        assert big_a * modulus + big_b * big_d == n and max(abs(big_a), abs(big_b)) < 2**24
+        big_a, big_b, width = products_of(product * 2**shift - 1, big_c, big_d)
         unit = TWO ** (e + 2 * j - shift)
         yield (big_a * TWO**width * unit / TWO**j, big_b * unit / TWO**j, big_c * TWO**j,
                big_d * TWO**j), name
@@ -306,13 +312,7 @@ def product_cases():
         q = e - 63
         n = (r * (c * c + d * d) + sign * TWO**q) / TWO**q
         assert n.denominator == 1
-        n = n.numerator
-        shift = n.bit_length() - big_c.bit_length() - 24
-        modulus = big_c * 2**shift
-        big_b = n * pow(big_d, -1, modulus) % modulus
-        big_b -= modulus if big_b > modulus // 2 else 0
-        big_a = (n - big_b * big_d) // modulus
-        assert big_a * modulus + big_b * big_d == n and max(abs(big_a), abs(big_b)) < 2**24
+        big_a, big_b, shift = products_of(n.numerator, big_c, big_d)
         yield big_a * TWO ** (q + shift - scale), big_b * TWO ** (q - scale), c, d
 
 
