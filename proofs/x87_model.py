@@ -2,8 +2,9 @@
 that evaluate concrete operand sets (cr_wrong_factor_witness.py, cr_estimate_attained.py);
 round_to also rounds the negative controls of false_claims.py.
 
-Every x87 step is one rounding of the exact rational result to 64 significant bits in the
-step's rounding mode, and delivery one rounding to binary32.  The values these scripts
+Every x87 step is one rounding of the exact rational result to 64 significant bits (or to
+the precision control's 53, for estimate) in the step's rounding mode, and delivery one
+rounding to binary32.  The values these scripts
 meet stay in the normal range, which the model checks instead of modelling subnormals.
 """
 from fractions import Fraction
@@ -55,11 +56,15 @@ def real_part(a, b, c, d):
     return (a * c + b * d) / (c * c + d * d)
 
 
-def estimate(a, b, c, d, mode):
-    """The fast path's x~: exact products, two rounded sums, one rounded division."""
-    numerator = x87(x87(a * c, mode) + x87(b * d, mode), mode)
-    denominator = x87(x87(c * c, mode) + x87(d * d, mode), mode)
-    return x87(numerator / denominator, mode)
+def estimate(a, b, c, d, mode, bits=64):
+    """The fast path's x~: exact products, two rounded sums, one rounded division, each
+    rounding to `bits` significant bits (the precision control) in the extended range."""
+    def rounded(x):
+        return round_to(x, bits, mode, -16382, 16383)
+
+    numerator = rounded(rounded(a * c) + rounded(b * d))
+    denominator = rounded(rounded(c * c) + rounded(d * d))
+    return rounded(numerator / denominator)
 
 
 def brackets(a, b, c, d, mode, factor_offset):

@@ -38,7 +38,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import round_to  # noqa: E402
+from x87_model import estimate, round_to  # noqa: E402
 import case_file  # noqa: E402
 
 F = Fraction
@@ -54,16 +54,6 @@ def bits32(v):
 
 def is_binary32(v):
     return v == 0 or (TWO**-126 <= abs(v) < TWO**128 and round_to(v, 24, "ne", -126, 127) == v)
-
-
-def rounded(v, bits, mode):
-    return round_to(v, bits, mode, -16382, 16383)
-
-
-def estimate(a, b, c, d, bits, mode):
-    numerator = rounded(rounded(a * c, bits, mode) + rounded(b * d, bits, mode), bits, mode)
-    denominator = rounded(rounded(c * c, bits, mode) + rounded(d * d, bits, mode), bits, mode)
-    return rounded(numerator / denominator, bits, mode)
 
 
 def flags(v, mode):
@@ -114,8 +104,8 @@ def cases_of_kind(rng, threshold, power, sign, mode, scale):
         if a is None or not all(is_binary32(v) for v in (b, c, d)):
             continue
         x = (a * c + b * d) / (c * c + d * d)
-        x53 = estimate(a, b, c, d, 53, mode)
-        if not first_test_passes(estimate(a, b, c, d, 64, mode), mode):
+        x53 = estimate(a, b, c, d, mode, 53)
+        if not first_test_passes(estimate(a, b, c, d, mode), mode):
             continue
         spurious = flags(x53, mode) - flags(x, mode)
         if spurious:
