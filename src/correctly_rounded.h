@@ -63,7 +63,7 @@
 // the caller had no inexact, the one case where its work's inexact shows.
 //
 // The fast path runs at the caller's precision control, 64 or 53 bits: the
-// products are exact at both, and its first test asks for 7 units where x~
+// products are exact at both, and its first test asks for 8 units where x~
 // lies within 2.01 of X at 64 bits and 6.02 at 53.  Only a call that fails
 // it asks the arithmetic itself for the precision; at 24 bits, where every
 // call fails it, and for what the test leaves at 53, it puts the caller's
