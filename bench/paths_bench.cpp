@@ -7,7 +7,7 @@
 // a ratio to the floor's from the same run, from the lower quartile of
 // interleaved repetitions.
 //
-// A candidate joins with a line in `candidates` below and its entry in
+// A candidate joins with a line in CANDIDATE_PATHS below and its entry in
 // ordinary_paths.cpp.  The references after the candidates are not checked
 // (each is wrong for formula B) and take no part in the ranking: each
 // prices one part of the kept path.
@@ -30,80 +30,131 @@
 using divsc3_bench::complex_float;
 using divsc3_bench::divide;
 
+// Each ABI's candidates as X(name, what): the entry path_<name> of
+// ordinary_paths.cpp and what it tries; the references likewise, entries
+// reference_<name>.  Each list gives both the declarations and the table.
+#if defined(__i386__)
+#define CANDIDATE_PATHS(X)                                                     \
+  X(landed, "0670cb4, 34 instructions: indexed addresses, two fcmov")          \
+  X(branch, "a branch to a plain-address sequence per formula (64d9b17)")      \
+  X(branch_after_ratio,                                                        \
+    "the ratio's division from indexed addresses, then a branch")              \
+  X(sign_indexed, "indexed addresses, y's numerator times s = +-1")            \
+  X(registers_indexed,                                                         \
+    "8bb591e: each operand loaded once from its indexed address, +-1")         \
+  X(frame, "integer cmov of the four operands into a frame, +-1")              \
+  X(divisor_frame,                                                             \
+    "integer cmov of the divisor into a frame, the dividend indexed, +-1")     \
+  X(registers_branch, "a branch to a register-form sequence per formula")      \
+  X(both_subtractions,                                                         \
+    "operands indexed, both subtractions, one fcmov of y's numerator")         \
+  X(fcmov_divisor, "c, d ordered by two fcmov, the dividend indexed, +-1")     \
+  X(factors,                                                                   \
+    "x = a alpha + b beta, y = b alpha - a beta, alpha and beta by fcmov")     \
+  X(symmetric_ratio,                                                           \
+    "kept, but v * (s * ratio) when rounding to nearest or toward zero")       \
+  X(symmetric_ratio_word,                                                      \
+    "the same, s by filds from the control word's frame word")                 \
+  X(symmetric_late_nan,                                                        \
+    "b448be6: the same, x's NaN test on its bits after both stores")           \
+  X(symmetric_late_nan_flds, "the same, s as binary32 bits by flds")           \
+  X(symmetric_late_cw,                                                         \
+    "47cc783-0aba98c: the same, the control word stored after x")              \
+  X(signed_copies,                                                             \
+    "u' = s u, v' = s v by integer xor of a, b's bits: no product by s")       \
+  X(flipped,                                                                   \
+    "a, c sign-flipped in place for A: the floor's arithmetic; cw first")      \
+  X(late_cw_at_0, "symmetric_late_cw, its entry at a 64-byte boundary")        \
+  X(late_cw_at_16, "the same, 16 bytes past one")                              \
+  X(late_cw_at_32, "the same, 32 bytes past one")                              \
+  X(late_cw_at_48, "the same, 48 bytes past one")                              \
+  X(late_cw_pop,                                                               \
+    "kept from 6d9ad77: symmetric_late_cw delivering by popl, 42")             \
+  X(late_cw_pop_at_0, "the same at a 64-byte boundary")                        \
+  X(late_cw_pop_through,                                                       \
+    "late_cw_pop, nearest and toward zero falling through")                    \
+  X(lean, "late_cw_pop, imull $2 for the magnitudes, fucomi: 39 instructions") \
+  X(lean_integer_nan, "the same, the NaN test on x's bits: 40 instructions")
+
+// Not candidates: formula A whatever the operands, so not checked; each
+// prices one part of the kept path.
+#define REFERENCE_PATHS(X)                                                     \
+  X(kept_without_sign,                                                         \
+    "(reference, wrong for B) the kept path without the +-1 products")         \
+  X(kept_plain_divisor,                                                        \
+    "(reference, wrong for B) the same, the divisor from plain addresses")     \
+  X(symmetric_only,                                                            \
+    "(reference, wrong rounding up or down) symmetric_ratio untested")         \
+  X(kept_untested_mode,                                                        \
+    "(reference, wrong rounding up or down) the kept path untested")           \
+  X(kept_late_plain_divisor,                                                   \
+    "(reference, wrong for B too) the same, divisor from plain addresses")     \
+  X(kept_fixed_indices,                                                        \
+    "(reference, wrong for B too) the same, A's indices, no comparison")       \
+  X(floor_code, "(reference, wrong for B) the floor's code as assembler")      \
+  X(floor_nops, "(reference, wrong for B) the same with 16 nops")
+
+#else
+#define CANDIDATE_PATHS(X)                                                     \
+  X(kept, "to d386d5c: four movss, c and d read back for the comparison")      \
+  X(kept_at_0, "kept, its entry at a 64-byte boundary")                        \
+  X(kept_at_16, "the same, 16 bytes past one")                                 \
+  X(kept_at_32, "the same, 32 bytes past one")                                 \
+  X(kept_at_48, "the same, 48 bytes past one")                                 \
+  X(register_compare,                                                          \
+    "kept, the comparison on c, d from %xmm2, %xmm3 by movd")                  \
+  X(early_x, "kept, x into %xmm0 just after its store")                        \
+  X(register_compare_early_x, "both of the above")                             \
+  X(x_from_eax, "kept, x into %xmm0 by movd from the NaN test's EAX")          \
+  X(placed_stores,                                                             \
+    "comparison first, stores indexed into p, q, u, v, plain x87 loads")       \
+  X(placed_divisor, "placed_stores for c, d only; a, b plain, read indexed")   \
+  X(placed_dividend, "placed_stores for a, b only; c, d plain, read indexed")  \
+  X(register_select,                                                           \
+    "each pair ordered in SSE by xor/andn/xor, plain stores and loads")        \
+  X(register_select_divisor, "the same for c, d only; a, b read indexed")      \
+  X(pair_stores, "(a, b) and (c, d) by unpcklps, two 8-byte stores")           \
+  X(pair_divisor,                                                              \
+    "kept from dc4ab98: (c, d) by unpcklps and one 8-byte store")              \
+  X(one_store, "a, b, c, d by one 16-byte store")                              \
+  X(one_load, "kept, both parts by one 8-byte movq, no unpcklps")              \
+  X(signed_copies, "u' = s u, v' = s v by xorps of a, b: no product by s")     \
+  X(signed_copies_registers,                                                   \
+    "the same, the comparison from %xmm2, %xmm3 by movd")                      \
+  X(flipped,                                                                   \
+    "a, c stored sign-flipped for A: the floor's arithmetic; cw first")        \
+  X(flipped_in_place, "flipped in %xmm0, %xmm2 themselves, 49 instructions")   \
+  X(kept_through, "kept, nearest and toward zero falling through")             \
+  X(lean, "kept, imull $2 for the magnitudes, fucomi: 45 instructions")        \
+  X(lean_integer_nan, "the same, the NaN test on x's bits: 47 instructions")   \
+  X(lean_pair,                                                                 \
+    "lean, (c, d) as one 8-byte store, imull from it: 46 instructions")        \
+  X(lean_pair_registers,                                                       \
+    "the same, the magnitudes from %xmm2, %xmm3 by movd: 48")
+
+// Not candidates: formula A whatever the operands, so not checked.
+#define REFERENCE_PATHS(X)                                                     \
+  X(fixed_indices,                                                             \
+    "(reference, wrong for B) kept, A's indices, no comparison")               \
+  X(copies_unmasked,                                                           \
+    "(reference, wrong for A) signed_copies, copies not sign-flipped")         \
+  X(extra_stores, "(reference) kept with signed_copies' two stores, unread")   \
+  X(body_only,                                                                 \
+    "(reference, wrong up or down) signed_copies' body, s products")           \
+  X(floor_code, "(reference, wrong for B) the floor's code as assembler")      \
+  X(floor_nops, "(reference, wrong for B) the same with 16 nops")
+
+#endif
+
+#define DECLARE_PATH(name, what)                                               \
+  complex_float path_##name(float, float, float, float);
+#define DECLARE_REFERENCE(name, what)                                          \
+  complex_float reference_##name(float, float, float, float);
 extern "C" {
 complex_float floor_divide(float, float, float, float);
 complex_float divsc3_correctly_rounded(float, float, float, float);
-#if defined(__i386__)
-complex_float path_landed(float, float, float, float);
-complex_float path_branch(float, float, float, float);
-complex_float path_branch_after_ratio(float, float, float, float);
-complex_float path_sign_indexed(float, float, float, float);
-complex_float path_registers_indexed(float, float, float, float);
-complex_float path_frame(float, float, float, float);
-complex_float path_divisor_frame(float, float, float, float);
-complex_float path_registers_branch(float, float, float, float);
-complex_float path_both_subtractions(float, float, float, float);
-complex_float path_fcmov_divisor(float, float, float, float);
-complex_float path_factors(float, float, float, float);
-complex_float path_symmetric_ratio(float, float, float, float);
-complex_float path_symmetric_ratio_word(float, float, float, float);
-complex_float path_symmetric_late_nan(float, float, float, float);
-complex_float path_symmetric_late_nan_flds(float, float, float, float);
-complex_float path_symmetric_late_cw(float, float, float, float);
-complex_float reference_kept_without_sign(float, float, float, float);
-complex_float reference_symmetric_only(float, float, float, float);
-complex_float reference_kept_untested_mode(float, float, float, float);
-complex_float reference_kept_late_plain_divisor(float, float, float, float);
-complex_float reference_kept_fixed_indices(float, float, float, float);
-complex_float reference_kept_plain_divisor(float, float, float, float);
-complex_float reference_floor_code(float, float, float, float);
-complex_float reference_floor_nops(float, float, float, float);
-complex_float path_signed_copies(float, float, float, float);
-complex_float path_flipped(float, float, float, float);
-complex_float path_late_cw_at_0(float, float, float, float);
-complex_float path_late_cw_at_16(float, float, float, float);
-complex_float path_late_cw_at_32(float, float, float, float);
-complex_float path_late_cw_at_48(float, float, float, float);
-complex_float path_late_cw_pop(float, float, float, float);
-complex_float path_late_cw_pop_at_0(float, float, float, float);
-complex_float path_late_cw_pop_through(float, float, float, float);
-complex_float path_lean(float, float, float, float);
-complex_float path_lean_integer_nan(float, float, float, float);
-#else
-complex_float path_kept(float, float, float, float);
-complex_float path_kept_at_0(float, float, float, float);
-complex_float path_kept_at_16(float, float, float, float);
-complex_float path_kept_at_32(float, float, float, float);
-complex_float path_kept_at_48(float, float, float, float);
-complex_float path_register_compare(float, float, float, float);
-complex_float path_early_x(float, float, float, float);
-complex_float path_one_load(float, float, float, float);
-complex_float path_register_compare_early_x(float, float, float, float);
-complex_float path_x_from_eax(float, float, float, float);
-complex_float path_placed_stores(float, float, float, float);
-complex_float path_pair_stores(float, float, float, float);
-complex_float path_placed_divisor(float, float, float, float);
-complex_float path_placed_dividend(float, float, float, float);
-complex_float path_register_select(float, float, float, float);
-complex_float path_register_select_divisor(float, float, float, float);
-complex_float path_one_store(float, float, float, float);
-complex_float path_pair_divisor(float, float, float, float);
-complex_float path_signed_copies(float, float, float, float);
-complex_float path_signed_copies_registers(float, float, float, float);
-complex_float path_flipped(float, float, float, float);
-complex_float path_flipped_in_place(float, float, float, float);
-complex_float path_kept_through(float, float, float, float);
-complex_float path_lean_pair(float, float, float, float);
-complex_float path_lean_pair_registers(float, float, float, float);
-complex_float path_lean(float, float, float, float);
-complex_float path_lean_integer_nan(float, float, float, float);
-complex_float reference_fixed_indices(float, float, float, float);
-complex_float reference_copies_unmasked(float, float, float, float);
-complex_float reference_extra_stores(float, float, float, float);
-complex_float reference_body_only(float, float, float, float);
-complex_float reference_floor_code(float, float, float, float);
-complex_float reference_floor_nops(float, float, float, float);
-#endif
+CANDIDATE_PATHS(DECLARE_PATH)
+REFERENCE_PATHS(DECLARE_REFERENCE)
 }
 
 namespace {
@@ -122,151 +173,10 @@ const routine yardsticks[] = {
      "the correctly rounded object"},
 };
 
-#if defined(__i386__)
-const routine candidates[] = {
-    {"landed", path_landed,
-     "0670cb4, 34 instructions: indexed addresses, two fcmov"},
-    {"branch", path_branch,
-     "a branch to a plain-address sequence per formula (64d9b17)"},
-    {"branch_after_ratio", path_branch_after_ratio,
-     "the ratio's division from indexed addresses, then a branch"},
-    {"sign_indexed", path_sign_indexed,
-     "indexed addresses, y's numerator times s = +-1"},
-    {"registers_indexed", path_registers_indexed,
-     "8bb591e: each operand loaded once from its indexed address, +-1"},
-    {"frame", path_frame,
-     "integer cmov of the four operands into a frame, +-1"},
-    {"divisor_frame", path_divisor_frame,
-     "integer cmov of the divisor into a frame, the dividend indexed, +-1"},
-    {"registers_branch", path_registers_branch,
-     "a branch to a register-form sequence per formula"},
-    {"both_subtractions", path_both_subtractions,
-     "operands indexed, both subtractions, one fcmov of y's numerator"},
-    {"fcmov_divisor", path_fcmov_divisor,
-     "c, d ordered by two fcmov, the dividend indexed, +-1"},
-    {"factors", path_factors,
-     "x = a alpha + b beta, y = b alpha - a beta, alpha and beta by fcmov"},
-    {"symmetric_ratio", path_symmetric_ratio,
-     "kept, but v * (s * ratio) when rounding to nearest or toward zero"},
-    {"symmetric_ratio_word", path_symmetric_ratio_word,
-     "the same, s by filds from the control word's frame word"},
-    {"symmetric_late_nan", path_symmetric_late_nan,
-     "b448be6: the same, x's NaN test on its bits after both stores"},
-    {"symmetric_late_nan_flds", path_symmetric_late_nan_flds,
-     "the same, s as binary32 bits by flds"},
-    {"symmetric_late_cw", path_symmetric_late_cw,
-     "47cc783-0aba98c: the same, the control word stored after x"},
-    {"signed_copies", path_signed_copies,
-     "u' = s u, v' = s v by integer xor of a, b's bits: no product by s"},
-    {"flipped", path_flipped,
-     "a, c sign-flipped in place for A: the floor's arithmetic; cw first"},
-    {"late_cw_at_0", path_late_cw_at_0,
-     "symmetric_late_cw, its entry at a 64-byte boundary"},
-    {"late_cw_at_16", path_late_cw_at_16, "the same, 16 bytes past one"},
-    {"late_cw_at_32", path_late_cw_at_32, "the same, 32 bytes past one"},
-    {"late_cw_at_48", path_late_cw_at_48, "the same, 48 bytes past one"},
-    {"late_cw_pop", path_late_cw_pop,
-     "kept from 6d9ad77: symmetric_late_cw delivering by popl, 42"},
-    {"late_cw_pop_at_0", path_late_cw_pop_at_0,
-     "the same at a 64-byte boundary"},
-    {"late_cw_pop_through", path_late_cw_pop_through,
-     "late_cw_pop, nearest and toward zero falling through"},
-    {"lean", path_lean,
-     "late_cw_pop, imull $2 for the magnitudes, fucomi: 39 instructions"},
-    {"lean_integer_nan", path_lean_integer_nan,
-     "the same, the NaN test on x's bits: 40 instructions"},
-};
-
-// Not candidates: formula A whatever the operands, so not checked; each
-// prices one part of the kept path.
-const routine references[] = {
-    {"kept_without_sign", reference_kept_without_sign,
-     "(reference, wrong for B) the kept path without the +-1 products"},
-    {"kept_plain_divisor", reference_kept_plain_divisor,
-     "(reference, wrong for B) the same, the divisor from plain addresses"},
-    {"symmetric_only", reference_symmetric_only,
-     "(reference, wrong rounding up or down) symmetric_ratio untested"},
-    {"kept_untested_mode", reference_kept_untested_mode,
-     "(reference, wrong rounding up or down) the kept path untested"},
-    {"kept_late_plain_divisor", reference_kept_late_plain_divisor,
-     "(reference, wrong for B too) the same, divisor from plain addresses"},
-    {"kept_fixed_indices", reference_kept_fixed_indices,
-     "(reference, wrong for B too) the same, A's indices, no comparison"},
-    {"floor_code", reference_floor_code,
-     "(reference, wrong for B) the floor's code as assembler"},
-    {"floor_nops", reference_floor_nops,
-     "(reference, wrong for B) the same with 16 nops"},
-};
-
-#else
-const routine candidates[] = {
-    {"kept", path_kept,
-     "to d386d5c: four movss, c and d read back for the comparison"},
-    {"kept_at_0", path_kept_at_0, "kept, its entry at a 64-byte boundary"},
-    {"kept_at_16", path_kept_at_16, "the same, 16 bytes past one"},
-    {"kept_at_32", path_kept_at_32, "the same, 32 bytes past one"},
-    {"kept_at_48", path_kept_at_48, "the same, 48 bytes past one"},
-    {"register_compare", path_register_compare,
-     "kept, the comparison on c, d from %xmm2, %xmm3 by movd"},
-    {"early_x", path_early_x, "kept, x into %xmm0 just after its store"},
-    {"register_compare_early_x", path_register_compare_early_x,
-     "both of the above"},
-    {"x_from_eax", path_x_from_eax,
-     "kept, x into %xmm0 by movd from the NaN test's EAX"},
-    {"placed_stores", path_placed_stores,
-     "comparison first, stores indexed into p, q, u, v, plain x87 loads"},
-    {"placed_divisor", path_placed_divisor,
-     "placed_stores for c, d only; a, b plain, read indexed"},
-    {"placed_dividend", path_placed_dividend,
-     "placed_stores for a, b only; c, d plain, read indexed"},
-    {"register_select", path_register_select,
-     "each pair ordered in SSE by xor/andn/xor, plain stores and loads"},
-    {"register_select_divisor", path_register_select_divisor,
-     "the same for c, d only; a, b read indexed"},
-    {"pair_stores", path_pair_stores,
-     "(a, b) and (c, d) by unpcklps, two 8-byte stores"},
-    {"pair_divisor", path_pair_divisor,
-     "kept from dc4ab98: (c, d) by unpcklps and one 8-byte store"},
-    {"one_store", path_one_store, "a, b, c, d by one 16-byte store"},
-    {"one_load", path_one_load,
-     "kept, both parts by one 8-byte movq, no unpcklps"},
-    {"signed_copies", path_signed_copies,
-     "u' = s u, v' = s v by xorps of a, b: no product by s"},
-    {"signed_copies_registers", path_signed_copies_registers,
-     "the same, the comparison from %xmm2, %xmm3 by movd"},
-    {"flipped", path_flipped,
-     "a, c stored sign-flipped for A: the floor's arithmetic; cw first"},
-    {"flipped_in_place", path_flipped_in_place,
-     "flipped in %xmm0, %xmm2 themselves, 49 instructions"},
-    {"kept_through", path_kept_through,
-     "kept, nearest and toward zero falling through"},
-    {"lean", path_lean,
-     "kept, imull $2 for the magnitudes, fucomi: 45 instructions"},
-    {"lean_integer_nan", path_lean_integer_nan,
-     "the same, the NaN test on x's bits: 47 instructions"},
-    {"lean_pair", path_lean_pair,
-     "lean, (c, d) as one 8-byte store, imull from it: 46 instructions"},
-    {"lean_pair_registers", path_lean_pair_registers,
-     "the same, the magnitudes from %xmm2, %xmm3 by movd: 48"},
-};
-
-// Not a candidate: formula A whatever the operands, so not checked.
-const routine references[] = {
-    {"fixed_indices", reference_fixed_indices,
-     "(reference, wrong for B) kept, A's indices, no comparison"},
-    {"copies_unmasked", reference_copies_unmasked,
-     "(reference, wrong for A) signed_copies, copies not sign-flipped"},
-    {"extra_stores", reference_extra_stores,
-     "(reference) kept with signed_copies' two stores, unread"},
-    {"body_only", reference_body_only,
-     "(reference, wrong up or down) signed_copies' body, s products"},
-    {"floor_code", reference_floor_code,
-     "(reference, wrong for B) the floor's code as assembler"},
-    {"floor_nops", reference_floor_nops,
-     "(reference, wrong for B) the same with 16 nops"},
-};
-
-#endif
+#define PATH_ENTRY(name, what) {#name, path_##name, what},
+#define REFERENCE_ENTRY(name, what) {#name, reference_##name, what},
+const routine candidates[] = {CANDIDATE_PATHS(PATH_ENTRY)};
+const routine references[] = {REFERENCE_PATHS(REFERENCE_ENTRY)};
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
 

@@ -63,13 +63,13 @@ from fractions import Fraction
 import math
 import os
 import random
-import struct
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
+from float_bits import bits_of, decided_by_first_test, exponent, significant_bits  # noqa: E402
 
 SEED = 20261225
 MODES = ("ne", "zr", "up", "dn")
@@ -95,29 +95,6 @@ def round32(v, mode):
     else:
         n = whole + (rest > F(1, 2) or (rest == F(1, 2) and whole % 2 == 1))
     return n * TWO**-149
-
-
-def bits_of(v):
-    assert v == 0 or (abs(v) >= TWO**-126 and round32(v, "ne") == v), f"{v} is not normal"
-    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
-
-
-def significant_bits(v):
-    n = abs(v.numerator)
-    return (n // (n & -n)).bit_length() if n else 0
-
-
-def decided_by_first_test(v, mode):
-    """The first test of one part on its estimate v: its binary64 rounding's lower 28 bits of
-    significand 3 or more from 0 and from 2^28.  None for a zero part."""
-    if v == 0:
-        return None
-    d = round_to(v, 53, mode, -1022, 1023)
-    e = abs(d.numerator).bit_length() - d.denominator.bit_length()
-    if TWO**e > abs(d):
-        e -= 1
-    low = int(abs(d) / TWO ** (e - 52)) % 2**28
-    return (low + 2) % 2**28 > 4
 
 
 def of_25_bits(v, mode):
@@ -294,12 +271,6 @@ def integer_cases(rng):
 # from [768, 1024) and K from [2^22, 2^23), keeping the draws whose equation has a solution
 # and whose other part is normal and passes the first test.
 PRODUCT_ROOTS = [(479, 935, 5093675, 1), (458, 1021, 4617149, -1)]
-
-
-def exponent(v):
-    """floor(log2 |v|) for a nonzero rational."""
-    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
-    return e - 1 if TWO**e > abs(v) else e
 
 
 def product_cases():

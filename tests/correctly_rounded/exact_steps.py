@@ -37,7 +37,6 @@ from fractions import Fraction
 import math
 import os
 import random
-import struct
 import sys
 
 sys.dont_write_bytecode = True
@@ -45,31 +44,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x87_model import binary32, estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 import close_vectors  # noqa: E402
+from float_bits import bits_of, exponent, significant_bits  # noqa: E402
 
 SEED = 20261225
 MODES = ("ne", "zr", "up", "dn")
 
 
-def bits_of(v):
-    """The binary32 bit pattern of v, which must be a binary32 value."""
-    assert binary32(v, "ne") == v, f"{float(v)} is not a binary32 value"
-    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
-
-
-def significant_bits(v):
-    """The number of significant bits of a nonzero dyadic rational."""
-    n = abs(v.numerator)
-    return (n // (n & -n)).bit_length()
-
-
 def sign(v):
     return (v > 0) - (v < 0)
-
-
-def exponent(v):
-    """floor(log2 |v|) for a nonzero rational."""
-    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
-    return e - 1 if Fraction(2) ** e > abs(v) else e
 
 
 def dividend_for(n, c_int, d_int, limit=2**24):

@@ -33,27 +33,19 @@ from fractions import Fraction
 import math
 import os
 import random
-import struct
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import estimate, round_to  # noqa: E402
 import case_file  # noqa: E402
+from float_bits import bits_of, decided_by_first_test, is_binary32  # noqa: E402
 
 F = Fraction
 TWO = F(2)
 M = TWO**128 - TWO**104
 CASES = 4
 TRIALS = 5000
-
-
-def bits32(v):
-    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
-
-
-def is_binary32(v):
-    return v == 0 or (TWO**-126 <= abs(v) < TWO**128 and round_to(v, 24, "ne", -126, 127) == v)
 
 
 def flags(v, mode):
@@ -65,19 +57,6 @@ def flags(v, mode):
     if abs(r) < TWO**-126 and r != v:
         raised.add("underflow")
     return raised
-
-
-def first_test_passes(x, mode):
-    """The 64-bit first test on x rounded to binary64: 3 or more units from the grid."""
-    d = round_to(x, 53, mode, -1022, 1023)
-    m = abs(d)
-    exponent = m.numerator.bit_length() - m.denominator.bit_length()
-    if TWO**exponent > m:
-        exponent -= 1
-    significand = m / TWO ** (exponent - 52)
-    assert significand.denominator == 1
-    low = int(significand) % 2**28
-    return min(low, 2**28 - low) >= 3
 
 
 def binary32_near(v):
@@ -105,7 +84,7 @@ def cases_of_kind(rng, threshold, power, sign, mode, scale):
             continue
         x = (a * c + b * d) / (c * c + d * d)
         x53 = estimate(a, b, c, d, mode, 53)
-        if not first_test_passes(estimate(a, b, c, d, mode), mode):
+        if not decided_by_first_test(estimate(a, b, c, d, mode), mode):
             continue
         spurious = flags(x53, mode) - flags(x, mode)
         if spurious:
@@ -133,7 +112,7 @@ def main(argv):
         print(f"precision_53.py: {len(found)} cases found, not {CASES}", file=sys.stderr)
         return 1
     for a, b, c, d, spurious in found:
-        operands = " ".join(f"0x{bits32(v):08x}" for v in (a, b, c, d))
+        operands = " ".join(f"0x{bits_of(v):08x}" for v in (a, b, c, d))
         lines.append(f"{operands}  # dn, x near -M: {' and '.join(spurious)}"
                      " from the 53-bit estimate")
     return case_file.write(argv, lines)

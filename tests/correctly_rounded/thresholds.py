@@ -42,13 +42,13 @@ from fractions import Fraction
 import math
 import os
 import random
-import struct
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import binary32  # noqa: E402
+from x87_model import real_part  # noqa: E402
 import case_file  # noqa: E402
+from float_bits import bits_of  # noqa: E402
 
 F = Fraction
 TWO = F(2)
@@ -68,19 +68,6 @@ THRESHOLDS = [
     ("2^-150", (TWO**-150, F(0)), 60),
 ]
 OFFSETS = (12, 20, 30, 32)
-
-
-def is_binary32(v):
-    return v == 0 or (abs(v) >= TWO**-126 and binary32(v, "ne") == v)
-
-
-def bits_of(v):
-    assert is_binary32(v), f"{float(v)} is not a normal binary32 value"
-    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
-
-
-def real_part(a, b, c, d):
-    return (a * c + b * d) / (c * c + d * d)
 
 
 CONSTANT_CASES = [

@@ -1,0 +1,47 @@
+"""The bits of exact values, for the scripts that build the constructed case files
+(exact_steps.py, thresholds.py, exact_parts.py, precision_53.py): an operand's binary32 bit
+pattern, a value's significant bits and binary exponent, and the first test on an estimate's
+binary64 bits.  Values are fractions.Fraction.  The rounding is proofs/x87_model.py's, which
+each script puts on the module path before it imports this one."""
+from fractions import Fraction
+import struct
+
+from x87_model import binary32, round_to
+
+TWO = Fraction(2)
+
+
+def exponent(v):
+    """floor(log2 |v|) for a nonzero rational."""
+    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
+    return e - 1 if TWO**e > abs(v) else e
+
+
+def significant_bits(v):
+    """The number of significant bits of a dyadic rational, 0 for zero."""
+    n = abs(v.numerator)
+    return (n // (n & -n)).bit_length() if n else 0
+
+
+def is_binary32(v):
+    """Whether v is zero or a normal binary32 value (the case files hold no subnormal operand)."""
+    return v == 0 or (TWO**-126 <= abs(v) < TWO**128 and binary32(v, "ne") == v)
+
+
+def bits_of(v):
+    """The binary32 bit pattern of v, which must be zero or a normal binary32 value."""
+    assert is_binary32(v), f"{float(v)} is not zero or a normal binary32 value"
+    return struct.unpack("<I", struct.pack("<f", float(v)))[0]
+
+
+def decided_by_first_test(v, mode):
+    """Whether the first test decides a part from its 64-bit estimate v: v rounded to binary64
+    in the mode, the lower 28 bits of its significand 3 or more from 0 and from 2^28.  None for
+    a zero estimate, whose bits fail that check and which the test decides as the zero it is."""
+    if v == 0:
+        return None
+    d = round_to(v, 53, mode, -1022, 1023)
+    significand = abs(d) / TWO ** (exponent(d) - 52)
+    assert significand.denominator == 1
+    low = significand.numerator % 2**28
+    return min(low, 2**28 - low) >= 3
