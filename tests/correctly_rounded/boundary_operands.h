@@ -58,6 +58,29 @@ public:
     return {x * c - y * d, x * d + y * c, c, d};
   }
 
+  // Integers about the bounds under which the routine decides integer
+  // operands before it asks for the precision, |a|, |b| < 2^12 and |c|,
+  // |d| < 2^11: half the sets within them, the others with one operand up
+  // to twice its bound, where at precision control 24 the products and
+  // sums round; and one set in eight with an operand's half added, a
+  // fraction bit that the integer check must refuse.
+  operands integers_about_the_bounds() {
+    int bound[4] = {4095, 4095, 2047, 2047};
+    if (below(2)) {
+      int &widened = bound[below(4)];
+      widened = 2 * widened + 1;
+    }
+    float o[4];
+    for (int i = 0; i < 4; ++i)
+      o[i] = float(between(-bound[i], bound[i]));
+    if (o[2] == 0 && o[3] == 0) o[3] = 1;
+    if (below(8) == 0) {
+      float &v = o[below(4)];
+      v = v < 0 ? v - 0.5f : v + 0.5f;
+    }
+    return {o[0], o[1], o[2], o[3]};
+  }
+
   // a = m d and b = -m c with m a power of two: ac + bd is exactly zero and
   // Y = -m; then b nudged by up to two ulps, so that X is tiny.
   operands cancelling_exactly() {

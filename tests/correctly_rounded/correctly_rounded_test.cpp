@@ -148,12 +148,19 @@ struct source {
 #name, [](operand_generator &, boundary_operands & b) { return b.name(); } \
   }
 const source sources[] = {
-    FROM_GENERATOR(uniform_exponents), FROM_GENERATOR(well_scaled),
-    FROM_GENERATOR(wide_exponents),    FROM_GENERATOR(equal_magnitudes),
-    FROM_GENERATOR(ulps_apart),        FROM_GENERATOR(cancelling),
-    FROM_GENERATOR(near_range_limits), FROM_GENERATOR(subnormal_divisors),
-    CONSTRUCTED(on_boundaries),        CONSTRUCTED(beside_boundaries),
-    CONSTRUCTED(small_integers),       CONSTRUCTED(cancelling_exactly),
+    FROM_GENERATOR(uniform_exponents),
+    FROM_GENERATOR(well_scaled),
+    FROM_GENERATOR(wide_exponents),
+    FROM_GENERATOR(equal_magnitudes),
+    FROM_GENERATOR(ulps_apart),
+    FROM_GENERATOR(cancelling),
+    FROM_GENERATOR(near_range_limits),
+    FROM_GENERATOR(subnormal_divisors),
+    CONSTRUCTED(on_boundaries),
+    CONSTRUCTED(beside_boundaries),
+    CONSTRUCTED(small_integers),
+    CONSTRUCTED(cancelling_exactly),
+    CONSTRUCTED(integers_about_the_bounds),
 };
 
 class CorrectlyRounded : public ::testing::TestWithParam<source> {};

@@ -284,8 +284,9 @@ TEST(CorrectlyRoundedFlags, OnRandomOperands) {
   run([&] { return construct.beside_boundaries(); });
   run([&] { return construct.small_integers(); });
   run([&] { return construct.cancelling_exactly(); });
+  run([&] { return construct.integers_about_the_bounds(); });
   std::cout << "seed " << seed << ", " << cases
-            << " operand sets from each of 11 distributions\n";
+            << " operand sets from each of 12 distributions\n";
   EXPECT_EQ(0, checker.failures);
 }
 
