@@ -32,6 +32,13 @@ misplace them.  Two cases more, in the family
 Both fail too, at precision 53, when the first test of the fast path's 53-bit copy asks for
 3 units instead of 7.
 
+The family "four units" guards the 53-bit first test's margin from the other side: six sets
+(-1 - beta i) / (1 + delta i), downward at precision 53, whose real part's 53-bit estimate lies
+exactly 4 units of binary64 beyond a binary32 value T in magnitude while |X| <= T (an error of
+4.03 to 4.56 units, which only rounding downward on a negative part reaches: |N| rounds up and
+S down).  A check that passes parts 4 units above the grid (asking for 4 in place of 8, on the
+straight line or in the retest at 53 bits) delivers x~'s rounding, one unit of binary32 too far.
+
 The flags test and the result tests hold every case in every environment; the script checks
 with exact rationals (fractions, x87_model.py) that each operand is a binary32 value and X
 what the comment says.
@@ -42,11 +49,12 @@ from fractions import Fraction
 import math
 import os
 import random
+import struct
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import real_part  # noqa: E402
+from x87_model import binary32, estimate, real_part  # noqa: E402
 import case_file  # noqa: E402
 from float_bits import bits_of  # noqa: E402
 
@@ -69,6 +77,15 @@ THRESHOLDS = [
 ]
 OFFSETS = (12, 20, 30, 32)
 
+
+FOUR_UNITS_CASES = [
+    (0xbf800000, 0xb5dc209d, 0x3f800000, 0x3bea17b9),
+    (0xbf800000, 0xb45f75fe, 0x3f800000, 0x3bca8d15),
+    (0xbf800000, 0xb72b1cc2, 0x3f800000, 0x3bab00b5),
+    (0xbf800000, 0xb8e6d51b, 0x3f800000, 0x3bf2154e),
+    (0xbf800000, 0xb44ec1f9, 0x3f800000, 0x3b88b55a),
+    (0xbf800000, 0xb28f8bfc, 0x3f800000, 0x3bdc1d43),
+]
 
 CONSTANT_CASES = [
     ((0x2f000000, 0x297fffff, 0xba800001, 0x29000001), "2^-55: upward at precision 53, x 0xb3fffffe"),
@@ -100,6 +117,21 @@ def beside_cases(rng):
             assert x == (2**25 - 1) * TWO**t + F(e, s_int) * TWO**t
             found += 1
             yield (a, b, c, d), x, f"{name}, 2^{math.log2(abs(x / ((2**25 - 1) * TWO**t) - 1)):.1f} {'above' if e > 0 else 'below'}"
+
+
+def value_of(bits):
+    return F(struct.unpack("<f", struct.pack("<I", bits))[0])
+
+
+def four_units_note(operands):
+    """Checks a four units case exactly and says how far X lies from T."""
+    a, b, c, d = map(value_of, operands)
+    x, x53 = real_part(a, b, c, d), estimate(a, b, c, d, "dn", bits=53)
+    t = -binary32(x, "dn")  # the binary32 value at or above |X|
+    unit = TWO**-53  # of binary64, in (1/2, 1), where |X| and |x~| lie
+    assert F(1, 2) < abs(x) <= t < 1 and abs(x53) - t == 4 * unit, operands
+    assert binary32(x53, "dn") != binary32(x, "dn")
+    return f"downward at precision 53: X {float((t - abs(x)) / unit):.2f} units inside T, x~ 4 beyond"
 
 
 def cases():
@@ -143,6 +175,8 @@ def main(argv):
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # beside {note}")
     for operands, note in CONSTANT_CASES:
         lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # constant {note}")
+    for operands in FOUR_UNITS_CASES:
+        lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # four units {four_units_note(operands)}")
     return case_file.write(argv, lines)
 
 
