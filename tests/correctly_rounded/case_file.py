@@ -1,5 +1,5 @@
 """The constructed case files' one way out, for the scripts that build them
-(exact_steps.py, thresholds.py, exact_parts.py): the lines to the file that
+(exact_steps.py, thresholds.py, exact_parts.py, precision_53.py): the lines to the file that
 the command line names, or to stdout for -, with a clear message and status
 1 when the file cannot be written."""
 import os
