@@ -65,12 +65,13 @@
 // The fast path runs at the caller's precision control, 64 or 53 bits: the
 // products are exact at both, and its first test asks for 8 units where x~
 // lies within 2.01 of X at 64 bits and 6.02 at 53.  Only a call that fails
-// it asks the arithmetic itself for the precision; at 24 bits, where every
-// call fails it, and for what the test leaves at 53, it puts the caller's
-// flags back, sets 64 bits, keeping the rounding direction, runs again, and
-// puts the caller's control word back before it returns or leaves for the
-// slow path.  The slow path works to nearest at 64 bits and rounds the
-// result in the caller's direction.
+// it, and whose operands are not small integers (which need no test at any
+// precision), asks the arithmetic itself for the precision; at 24 bits,
+// where every call fails it, and for what the test leaves at 53, it puts
+// the caller's flags back, sets 64 bits, keeping the rounding direction,
+// runs again, and puts the caller's control word back before it returns or
+// leaves for the slow path.  The slow path works to nearest at 64 bits and
+// rounds the result in the caller's direction.
 //
 // The fast path, the rounding tests, the exact parts and the short cut are
 // assembly (correctly_rounded_x87.inc), the slow path is the C++ below, its
