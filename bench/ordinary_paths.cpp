@@ -1134,8 +1134,9 @@ __asm__(R"asm(
 	kept_x87_at \name, \frame, "\a+12(%rsp,%rcx,4)", "\a+8(%rsp,%rdx,4)", "\a+4(%rsp,%rcx,4)", "\a(%rsp,%rdx,4)", \early_x
 .endm
 
-# The same with p, q, u, v at the addresses given.
-.macro kept_x87_at name, frame, p, q, u, v, early_x=0
+# The kept path's arithmetic up to x's division, p, q, u, v at the
+# addresses given: x, v, u, denominator, ratio on the register stack.
+.macro kept_x_at p, q, u, v
 	flds	\p                                # p
 	flds	\q                                # q, p
 	fld	%st(1)
@@ -1149,6 +1150,16 @@ __asm__(R"asm(
 	fmul	%st(4), %st
 	fadd	%st(1), %st                       # x's numerator, v, u, ...
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+.endm
+
+# The same with a at `a`(%rsp) and the operands chosen by ECX and EDX.
+.macro kept_x a
+	kept_x_at "\a+12(%rsp,%rcx,4)", "\a+8(%rsp,%rdx,4)", "\a+4(%rsp,%rcx,4)", "\a(%rsp,%rdx,4)"
+.endm
+
+# kept_x87 with p, q, u, v at the addresses given.
+.macro kept_x87_at name, frame, p, q, u, v, early_x=0
+	kept_x_at "\p", "\q", "\u", "\v"
 	fstps	\frame+4(%rsp)
 	.if \early_x
 	movss	\frame+4(%rsp), %xmm5
@@ -1442,19 +1453,7 @@ __asm__(R"asm(
 	enter_frame 24
 	compare_in_memory 16
 	movl	%eax, 4(%rsp)                     # s
-	flds	20(%rsp,%rcx,4)
-	flds	16(%rsp,%rdx,4)
-	fld	%st(1)
-	fdiv	%st(1), %st
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)
-	flds	12(%rsp,%rcx,4)
-	flds	8(%rsp,%rdx,4)
-	fld	%st(1)
-	fmul	%st(4), %st
-	fadd	%st(1), %st
-	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	kept_x 8
 	fstps	(%rsp)
 	fnstcw	6(%rsp)
 	testb	$0x0c, 7(%rsp)
@@ -1582,19 +1581,7 @@ __asm__(R"asm(
 	xorps	%xmm4, %xmm6
 	movss	%xmm6, 16(%rsp)                   # c'
 	movss	%xmm3, 20(%rsp)
-	flds	20(%rsp,%rcx,4)                   # p'
-	flds	16(%rsp,%rdx,4)                   # q, p'
-	fld	%st(1)
-	fdiv	%st(1), %st                       # ratio', q, p'
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)                       # denominator, ratio'
-	flds	12(%rsp,%rcx,4)                   # u'
-	flds	8(%rsp,%rdx,4)                    # v, u', denominator, ratio'
-	fld	%st(1)
-	fmul	%st(4), %st
-	fadd	%st(1), %st                       # x's numerator, v, u', ...
-	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
+	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
 	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
@@ -1649,19 +1636,7 @@ __asm__(R"asm(
 	xorps	%xmm4, %xmm2                      # c'
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
-	flds	20(%rsp,%rcx,4)                   # p'
-	flds	16(%rsp,%rdx,4)                   # q, p'
-	fld	%st(1)
-	fdiv	%st(1), %st
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)                       # denominator, ratio'
-	flds	12(%rsp,%rcx,4)                   # u'
-	flds	8(%rsp,%rdx,4)                    # v
-	fld	%st(1)
-	fmul	%st(4), %st
-	fadd	%st(1), %st
-	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
+	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
 	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
@@ -1705,19 +1680,7 @@ __asm__(R"asm(
 	enter_frame 24
 	compare_in_memory 16
 	movl	%eax, (%rsp)
-	flds	20(%rsp,%rcx,4)
-	flds	16(%rsp,%rdx,4)
-	fld	%st(1)
-	fdiv	%st(1), %st
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)
-	flds	12(%rsp,%rcx,4)
-	flds	8(%rsp,%rdx,4)
-	fld	%st(1)
-	fmul	%st(4), %st
-	fadd	%st(1), %st
-	fdiv	%st(3), %st
+	kept_x 8
 	fstps	4(%rsp)
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
@@ -1751,19 +1714,7 @@ __asm__(R"asm(
 	sbbq	%rcx, %rcx
 	leal	1(%rcx,%rcx), %eax                # s
 	movl	%eax, (%rsp)
-	flds	20(%rsp,%rcx,4)
-	flds	16(%rsp,%rdx,4)
-	fld	%st(1)
-	fdiv	%st(1), %st
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)
-	flds	12(%rsp,%rcx,4)
-	flds	8(%rsp,%rdx,4)
-	fld	%st(1)
-	fmul	%st(4), %st
-	fadd	%st(1), %st
-	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
+	kept_x 8
 .endm
 
 .macro lean_y
@@ -1838,19 +1789,7 @@ __asm__(R"asm(
 	sbbq	%rcx, %rcx
 	leal	1(%rcx,%rcx), %eax
 	movl	%eax, (%rsp)
-	flds	20(%rsp,%rcx,4)
-	flds	16(%rsp,%rdx,4)
-	fld	%st(1)
-	fdiv	%st(1), %st
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)
-	flds	12(%rsp,%rcx,4)
-	flds	8(%rsp,%rdx,4)
-	fld	%st(1)
-	fmul	%st(4), %st
-	fadd	%st(1), %st
-	fdiv	%st(3), %st
+	kept_x 8
 	fucomi	%st(0), %st
 	jp	.L\name\()_nan_pop
 	lean_y
