@@ -1,8 +1,8 @@
 """The bits of exact values, for the scripts that build the constructed case files
 (exact_steps.py, thresholds.py, exact_parts.py, precision_53.py): an operand's binary32 bit
-pattern, a value's significant bits and binary exponent, and the first test on an estimate's
-binary64 bits.  Values are fractions.Fraction.  The rounding is proofs/x87_model.py's, which
-each script puts on the module path before it imports this one."""
+pattern and the value of one, a value's significant bits and binary exponent, and the first
+test on an estimate's binary64 bits.  Values are fractions.Fraction.  The rounding is
+proofs/x87_model.py's, which each script puts on the module path before it imports this one."""
 from fractions import Fraction
 import struct
 
@@ -32,6 +32,11 @@ def bits_of(v):
     """The binary32 bit pattern of v, which must be zero or a normal binary32 value."""
     assert is_binary32(v), f"{float(v)} is not zero or a normal binary32 value"
     return struct.unpack("<I", struct.pack("<f", float(v)))[0]
+
+
+def value_of(bits):
+    """The binary32 value whose bit pattern is bits, as a fraction."""
+    return Fraction(struct.unpack("<f", struct.pack("<I", bits))[0])
 
 
 def decided_by_first_test(v, mode):

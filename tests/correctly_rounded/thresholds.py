@@ -49,14 +49,13 @@ from fractions import Fraction
 import math
 import os
 import random
-import struct
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import binary32, estimate, real_part  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import bits_of  # noqa: E402
+from float_bits import bits_of, value_of  # noqa: E402
 
 F = Fraction
 TWO = F(2)
@@ -117,10 +116,6 @@ def beside_cases(rng):
             assert x == (2**25 - 1) * TWO**t + F(e, s_int) * TWO**t
             found += 1
             yield (a, b, c, d), x, f"{name}, 2^{math.log2(abs(x / ((2**25 - 1) * TWO**t) - 1)):.1f} {'above' if e > 0 else 'below'}"
-
-
-def value_of(bits):
-    return F(struct.unpack("<f", struct.pack("<I", bits))[0])
 
 
 def four_units_note(operands):
