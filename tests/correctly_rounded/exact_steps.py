@@ -44,7 +44,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x87_model import binary32, estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 import close_vectors  # noqa: E402
-from float_bits import bits_of, exponent, significant_bits  # noqa: E402
+from float_bits import bits_of, dividend_for, exponent, significant_bits  # noqa: E402
 
 SEED = 20261225
 MODES = ("ne", "zr", "up", "dn")
@@ -52,19 +52,6 @@ MODES = ("ne", "zr", "up", "dn")
 
 def sign(v):
     return (v > 0) - (v < 0)
-
-
-def dividend_for(n, c_int, d_int, limit=2**24):
-    """Integers (A, B), |A|, |B| < limit, with A C + B D = n: the solution nearest to
-    n (C, D) / (C^2 + D^2), or None.  C and D must be coprime."""
-    a0 = n * pow(c_int, -1, d_int) % d_int
-    # The solutions are (a0 + k D, (n - (a0 + k D) C) / D); k puts A near n C / S.
-    s = c_int * c_int + d_int * d_int
-    k = round((Fraction(n * c_int, s) - a0) / d_int)
-    a_int = a0 + k * d_int
-    b_int = (n - a_int * c_int) // d_int
-    assert a_int * c_int + b_int * d_int == n
-    return (a_int, b_int) if abs(a_int) < limit and abs(b_int) < limit else None
 
 
 def beside_an_integer(e, c_int, d_int, k):

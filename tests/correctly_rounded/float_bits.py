@@ -1,8 +1,9 @@
 """The bits of exact values, for the scripts that build the constructed case files
 (exact_steps.py, thresholds.py, exact_parts.py, precision_53.py): an operand's binary32 bit
-pattern and the value of one, a value's significant bits and binary exponent, and the first
-test on an estimate's binary64 bits.  Values are fractions.Fraction.  The rounding is
-proofs/x87_model.py's, which each script puts on the module path before it imports this one."""
+pattern and the value of one, a value's significant bits and binary exponent, the first test on
+an estimate's binary64 bits, and the integer dividend whose products sum to a given numerator.
+Values are fractions.Fraction.  The rounding is proofs/x87_model.py's, which each script puts
+on the module path before it imports this one."""
 from fractions import Fraction
 import struct
 
@@ -50,3 +51,16 @@ def decided_by_first_test(v, mode):
     assert significand.denominator == 1
     low = significand.numerator % 2**28
     return min(low, 2**28 - low) >= 3
+
+
+def dividend_for(n, c_int, d_int, limit=2**24):
+    """Integers (A, B), |A|, |B| < limit, with A C + B D = n: the solution nearest to
+    n (C, D) / (C^2 + D^2), or None.  C and D must be coprime."""
+    a0 = n * pow(c_int, -1, d_int) % d_int
+    # The solutions are (a0 + k D, (n - (a0 + k D) C) / D); k puts A near n C / S.
+    s = c_int * c_int + d_int * d_int
+    k = round((Fraction(n * c_int, s) - a0) / d_int)
+    a_int = a0 + k * d_int
+    b_int = (n - a_int * c_int) // d_int
+    assert a_int * c_int + b_int * d_int == n
+    return (a_int, b_int) if abs(a_int) < limit and abs(b_int) < limit else None
