@@ -69,11 +69,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import (bits_of, decided_by_first_test, dividend_for, exponent,  # noqa: E402
-                        significant_bits)
+from float_bits import (MODES, SEED, bits_of, decided_by_first_test, dividend_for,  # noqa: E402
+                        exponent, significant_bits)
 
-SEED = 20261225
-MODES = ("ne", "zr", "up", "dn")
 F = Fraction
 TWO = F(2)
 

@@ -44,10 +44,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x87_model import binary32, estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 import close_vectors  # noqa: E402
-from float_bits import bits_of, dividend_for, exponent, significant_bits  # noqa: E402
-
-SEED = 20261225
-MODES = ("ne", "zr", "up", "dn")
+from float_bits import MODES, SEED, bits_of, dividend_for, exponent, significant_bits  # noqa: E402
 
 
 def sign(v):

@@ -1,14 +1,18 @@
-"""The bits of exact values, for the scripts that build the constructed case files
-(exact_steps.py, thresholds.py, exact_parts.py, precision_53.py): an operand's binary32 bit
-pattern and the value of one, a value's significant bits and binary exponent, the first test on
-an estimate's binary64 bits, and the integer dividend whose products sum to a given numerator.
-Values are fractions.Fraction.  The rounding is proofs/x87_model.py's, which each script puts
-on the module path before it imports this one."""
+"""What the scripts that build the constructed case files share (exact_steps.py, thresholds.py,
+exact_parts.py, precision_53.py): the seed from which three of them draw (precision_53.py has
+its own) and the four rounding directions, to nearest first; and the bits of exact values, an
+operand's binary32 bit pattern and the value of one, a value's significant bits and binary
+exponent, the first test on an estimate's binary64 bits, and the integer dividend whose products
+sum to a given numerator.  Values are fractions.Fraction.  The rounding is
+proofs/x87_model.py's, which each script puts on the module path before it imports this one."""
 from fractions import Fraction
 import struct
 
 from x87_model import binary32, round_to
 
+SEED = 20261225
+# In x87_model's names: to nearest, then the directed ones.
+MODES = ("ne", "zr", "up", "dn")
 TWO = Fraction(2)
 
 

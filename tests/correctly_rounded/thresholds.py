@@ -55,7 +55,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
 from x87_model import binary32, estimate, real_part  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import bits_of, value_of  # noqa: E402
+from float_bits import SEED, bits_of, value_of  # noqa: E402
 
 F = Fraction
 TWO = F(2)
@@ -166,7 +166,7 @@ def main(argv):
             k2 = int(note.rsplit("2^-", 1)[1])
             assert x == t / (1 + TWO**-k2), note
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # threshold {note}")
-    for operands, x, note in beside_cases(random.Random(20261225)):
+    for operands, x, note in beside_cases(random.Random(SEED)):
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # beside {note}")
     for operands, note in CONSTANT_CASES:
         lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # constant {note}")
