@@ -61,16 +61,15 @@ usage: exact_parts.py OUTPUT   (the cases, reproducibly from a fixed seed; - for
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import estimate, round_to, x87  # noqa: E402
-import case_file  # noqa: E402
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
 from float_bits import (MODES, SEED, bits_of, decided_by_first_test, dividend_for,  # noqa: E402
                         exponent, significant_bits)
+from x87_model import estimate, round_to, x87  # noqa: E402
+import case_file  # noqa: E402
 
 F = Fraction
 TWO = F(2)

@@ -35,16 +35,15 @@ usage: exact_steps.py OUTPUT   (the cases, reproducibly from a fixed seed; - for
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
+from float_bits import MODES, SEED, bits_of, dividend_for, exponent, significant_bits  # noqa: E402
 from x87_model import binary32, estimate, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 import close_vectors  # noqa: E402
-from float_bits import MODES, SEED, bits_of, dividend_for, exponent, significant_bits  # noqa: E402
 
 
 def sign(v):

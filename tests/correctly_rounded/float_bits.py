@@ -4,11 +4,15 @@ its own) and the four rounding directions, to nearest first; and the bits of exa
 operand's binary32 bit pattern and the value of one, a value's significant bits and binary
 exponent, the first test on an estimate's binary64 bits, and the integer dividend whose products
 sum to a given numerator.  Values are fractions.Fraction.  The rounding is
-proofs/x87_model.py's, which each script puts on the module path before it imports this one."""
+proofs/x87_model.py's, whose folder this module puts on the module path, for itself and for the
+scripts, which import it first."""
 from fractions import Fraction
+import os
 import struct
+import sys
 
-from x87_model import binary32, round_to
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+from x87_model import binary32, round_to  # noqa: E402
 
 SEED = 20261225
 # In x87_model's names: to nearest, then the directed ones.

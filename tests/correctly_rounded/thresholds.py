@@ -47,15 +47,14 @@ usage: thresholds.py OUTPUT   (- for stdout)
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
+from float_bits import SEED, bits_of, value_of  # noqa: E402
 from x87_model import binary32, estimate, real_part  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import SEED, bits_of, value_of  # noqa: E402
 
 F = Fraction
 TWO = F(2)
