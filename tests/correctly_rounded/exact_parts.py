@@ -67,8 +67,8 @@ import sys
 sys.dont_write_bytecode = True
 # float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
 from float_bits import (MODES, SEED, bits_of, decided_by_first_test, dividend_for,  # noqa: E402
-                        exponent, significant_bits)
-from x87_model import estimate, round_to, x87  # noqa: E402
+                        significant_bits)
+from x87_model import estimate, exponent, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 
 F = Fraction

@@ -40,8 +40,8 @@ import sys
 
 sys.dont_write_bytecode = True
 # float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
-from float_bits import MODES, SEED, bits_of, dividend_for, exponent, significant_bits  # noqa: E402
-from x87_model import binary32, estimate, round_to, x87  # noqa: E402
+from float_bits import MODES, SEED, bits_of, dividend_for, significant_bits  # noqa: E402
+from x87_model import binary32, estimate, exponent, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 import close_vectors  # noqa: E402
 

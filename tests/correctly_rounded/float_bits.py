@@ -1,9 +1,9 @@
 """What the scripts that build the constructed case files share (exact_steps.py, thresholds.py,
 exact_parts.py, precision_53.py): the seed from which three of them draw (precision_53.py has
 its own) and the four rounding directions, to nearest first; and the bits of exact values, an
-operand's binary32 bit pattern and the value of one, a value's significant bits and binary
-exponent, the first test on an estimate's binary64 bits, and the integer dividend whose products
-sum to a given numerator.  Values are fractions.Fraction.  The rounding is
+operand's binary32 bit pattern and the value of one, a value's significant bits, the first test
+on an estimate's binary64 bits, and the integer dividend whose products sum to a given
+numerator.  Values are fractions.Fraction.  The rounding and a value's binary exponent are
 proofs/x87_model.py's, whose folder this module puts on the module path, for itself and for the
 scripts, which import it first."""
 from fractions import Fraction
@@ -12,18 +12,12 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import binary32, round_to  # noqa: E402
+from x87_model import binary32, exponent, round_to  # noqa: E402
 
 SEED = 20261225
 # In x87_model's names: to nearest, then the directed ones.
 MODES = ("ne", "zr", "up", "dn")
 TWO = Fraction(2)
-
-
-def exponent(v):
-    """floor(log2 |v|) for a nonzero rational."""
-    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
-    return e - 1 if TWO**e > abs(v) else e
 
 
 def significant_bits(v):
