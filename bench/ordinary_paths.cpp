@@ -29,19 +29,17 @@
 // With a frame, the arguments sit higher by its size; nothing is stored
 // below %esp, which a signal handler may overwrite.
 
-// The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
-
-#if defined(__i386__)
-
-__asm__(
-#include "support/frozen_path.inc"
-    R"asm(
+// The frame of every candidate, on either ABI.  What differs between the
+// two, each ABI's block below gives: its stack pointer, as the register
+// symbol stack_pointer (.set stack_pointer, %esp), and entry_mark, the
+// endbr32 or endbr64 that marks an entry as a target of indirect branches.
+__asm__(R"asm(
 	.pushsection .text
 
-# The frame of every candidate: `candidate name` begins the entry `name`;
-# `end_candidate name, frame, registers` ends it with its one NaN exit,
-# .L<name>_nan, which pops `registers` x87 values and the frame of `frame`
-# bytes and leaves for the routine's NaN path with the arguments untouched.
+# `candidate name` begins the entry `name`; `end_candidate name, frame,
+# registers` ends it with its one NaN exit, .L<name>_nan, which pops
+# `registers` x87 values (none unless given) and the frame of `frame` bytes
+# and leaves for the routine's NaN path with the arguments untouched.
 .macro candidate name, skew=-1
 	.if \skew < 0
 	.p2align 4
@@ -53,10 +51,10 @@ __asm__(
 	.type	\name, @function
 \name:
 	.cfi_startproc
-	endbr32
+	entry_mark
 .endm
 
-.macro end_candidate name, frame, registers
+.macro end_candidate name, frame, registers=0
 .L\name\()_nan:
 	.rept	\registers
 	fstp	%st(0)
@@ -67,22 +65,36 @@ __asm__(
 	.size	\name, .-\name
 .endm
 
-# A frame: one register's word pushed, or `size` bytes reserved; popped.
-.macro frame_push register
-	pushl	\register
-	.cfi_adjust_cfa_offset 4
-.endm
-
+# A frame of `size` bytes reserved, and popped.
 .macro frame_reserve size
-	subl	$\size, %esp
+	sub	$\size, stack_pointer
 	.cfi_adjust_cfa_offset \size
 .endm
 
 .macro frame_pop size
 	.if \size
-	addl	$\size, %esp
+	add	$\size, stack_pointer
 	.cfi_adjust_cfa_offset -\size
 	.endif
+.endm
+)asm");
+
+// The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
+
+#if defined(__i386__)
+
+__asm__(
+#include "support/frozen_path.inc"
+    R"asm(
+	.set	stack_pointer, %esp
+.macro entry_mark
+	endbr32
+.endm
+
+# A frame of one register's word pushed.
+.macro frame_push register
+	pushl	\register
+	.cfi_adjust_cfa_offset 4
 .endm
 
 # Delivery.  store_x tests x, on top, for NaN (to the NaN exit) and stores it
@@ -1048,51 +1060,23 @@ __asm__(R"asm(
 // The x86-64 candidates: a, b, c, d arrive in %xmm0-%xmm3 and the quotient
 // goes back in %xmm0, x in bits 0-31 and y in 32-63.  Each makes a frame
 // above %rsp (nothing is kept below it) and leaves for the routine's NaN
-// path with the frame left and %xmm0-%xmm3 as they came, which that path
-// reads.  The x87 body is the kept path's unless a candidate says
-// otherwise.
+// path with the frame left, the x87 register stack empty and %xmm0-%xmm3
+// as they came, which that path reads.  The x87 body is the kept path's
+// unless a candidate says otherwise.
 __asm__(R"asm(
-	.pushsection .text
-
-.macro candidate name, skew=-1
-	.if \skew < 0
-	.p2align 4
-	.else
-	.p2align 6
-	.skip	\skew, 0xcc
-	.endif
-	.globl	\name
-	.type	\name, @function
-\name:
-	.cfi_startproc
+	.set	stack_pointer, %rsp
+.macro entry_mark
 	endbr64
 .endm
 
-# `end_candidate name, frame`: the NaN exit .L<name>_nan, which leaves the
-# frame of `frame` bytes (the register stack already empty).
-.macro end_candidate name, frame
-.L\name\()_nan:
-	addq	$\frame, %rsp
-	.cfi_adjust_cfa_offset -\frame
-	jmp	divsc3_nan_path
-	.cfi_endproc
-	.size	\name, .-\name
-.endm
-
 # A frame of `size` bytes with a, b, c, d stored at its top, size-16 to
-# size-4(%rsp); `leave_frame size` before a way out, `left_frame size` after.
+# size-4(%rsp); `frame_pop size` before a way out, `left_frame size` after.
 .macro enter_frame size
-	subq	$\size, %rsp
-	.cfi_adjust_cfa_offset \size
+	frame_reserve \size
 	movss	%xmm0, \size-16(%rsp)
 	movss	%xmm1, \size-12(%rsp)
 	movss	%xmm2, \size-8(%rsp)
 	movss	%xmm3, \size-4(%rsp)
-.endm
-
-.macro leave_frame size
-	addq	$\size, %rsp
-	.cfi_adjust_cfa_offset -\size
 .endm
 
 .macro left_frame size
@@ -1189,13 +1173,13 @@ __asm__(R"asm(
 .macro return_parts size, frame, early_x=0
 	.if \early_x
 	movss	\frame(%rsp), %xmm1
-	leave_frame \size
+	frame_pop \size
 	unpcklps %xmm1, %xmm5
 	movaps	%xmm5, %xmm0
 	.else
 	movss	\frame+4(%rsp), %xmm0
 	movss	\frame(%rsp), %xmm1
-	leave_frame \size
+	frame_pop \size
 	unpcklps %xmm1, %xmm0
 	.endif
 	ret
@@ -1279,7 +1263,7 @@ __asm__(R"asm(
 	kept_x87 path_x_from_eax, 8, 0
 	movd	%eax, %xmm0
 	movss	(%rsp), %xmm1
-	leave_frame 24
+	frame_pop 24
 	unpcklps %xmm1, %xmm0
 	ret
 	left_frame 24
@@ -1475,7 +1459,7 @@ __asm__(R"asm(
 	cmpl	$0xff000000, %ecx
 	ja	.Lpath_one_load_nan
 	movq	(%rsp), %xmm0
-	leave_frame 24
+	frame_pop 24
 	ret
 	left_frame 24
 	end_candidate path_one_load, 24
@@ -1920,7 +1904,7 @@ __asm__(R"asm(
 	fdivrp	%st, %st(1)
 	fstps	12(%rsp)
 	movss	12(%rsp), %xmm1
-	leave_frame 24
+	frame_pop 24
 	unpcklps %xmm1, %xmm0
 	ret
 	left_frame 24
