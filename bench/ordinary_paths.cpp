@@ -1276,8 +1276,7 @@ __asm__(R"asm(
 // loads at plain addresses.
 __asm__(R"asm(
 	candidate path_placed_stores
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	compare_in_registers
 	movl	%eax, (%rsp)
 	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
@@ -1293,8 +1292,7 @@ __asm__(R"asm(
 // other pair stored at plain addresses and read from indexed ones.
 __asm__(R"asm(
 	candidate path_placed_divisor
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	compare_in_registers
@@ -1306,8 +1304,7 @@ __asm__(R"asm(
 	end_candidate path_placed_divisor, 24
 
 	candidate path_placed_dividend
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
 	compare_in_registers
@@ -1339,8 +1336,7 @@ __asm__(R"asm(
 .endm
 
 	candidate path_register_select
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	compare_in_registers
 	movl	%eax, (%rsp)
 	movd	%ecx, %xmm7
@@ -1358,8 +1354,7 @@ __asm__(R"asm(
 	end_candidate path_register_select, 24
 
 	candidate path_register_select_divisor
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	compare_in_registers
@@ -1375,8 +1370,7 @@ __asm__(R"asm(
 // comparison from %xmm2 and %xmm3.
 __asm__(R"asm(
 	candidate path_pair_stores
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movaps	%xmm0, %xmm4
 	unpcklps %xmm1, %xmm4
 	movq	%xmm4, 8(%rsp)                    # a, b
@@ -1396,8 +1390,7 @@ __asm__(R"asm(
 // instruction but for the scratch register (%xmm4 there).
 __asm__(R"asm(
 	candidate path_pair_divisor
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	movaps	%xmm2, %xmm5
@@ -1413,8 +1406,7 @@ __asm__(R"asm(
 // one_store: all four in one 16-byte store.
 __asm__(R"asm(
 	candidate path_one_store
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movaps	%xmm0, %xmm4
 	unpcklps %xmm1, %xmm4
 	movaps	%xmm2, %xmm5
@@ -1548,8 +1540,7 @@ __asm__(R"asm(
 // reads %xmm0-%xmm3, which keep a, b, c, d.
 __asm__(R"asm(
 .macro flipped name, compare, c
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
 	jnp	.L\name\()_directed
@@ -1598,8 +1589,7 @@ __asm__(R"asm(
 // operations fewer.
 __asm__(R"asm(
 	candidate path_flipped_in_place
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
 	jnp	.Lflipped_in_place_directed
@@ -1751,8 +1741,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 .macro lean_pair name, registers
 	candidate \name
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	movaps	%xmm2, %xmm5
@@ -1874,8 +1863,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 .macro floor_code name, nops
 	candidate \name
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 12(%rsp)
 	flds	12(%rsp)
 	movss	%xmm1, 12(%rsp)
