@@ -65,7 +65,8 @@ __asm__(R"asm(
 	.size	\name, .-\name
 .endm
 
-# A frame of `size` bytes reserved, and popped.
+# A frame of `size` bytes reserved, and popped; `left_frame size` after a
+# way out that popped it, for the code that follows, which still has it.
 .macro frame_reserve size
 	sub	$\size, stack_pointer
 	.cfi_adjust_cfa_offset \size
@@ -76,6 +77,10 @@ __asm__(R"asm(
 	add	$\size, stack_pointer
 	.cfi_adjust_cfa_offset -\size
 	.endif
+.endm
+
+.macro left_frame size
+	.cfi_adjust_cfa_offset \size
 .endm
 )asm");
 
@@ -113,7 +118,7 @@ __asm__(
 	movl	8+\frame(%esp), %edx
 	frame_pop \frame
 	ret
-	.cfi_adjust_cfa_offset \frame
+	left_frame \frame
 .endm
 
 # The memory form's arithmetic, operands read inside the instructions:
@@ -558,7 +563,7 @@ __asm__(R"asm(
 	ja	.L\name\()_nan
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .endm
 
 	candidate path_symmetric_late_nan
@@ -591,7 +596,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_symmetric_late_nan, 8, 0
 )asm");
 
@@ -644,7 +649,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate \name, 8, 0
 .endm
 	late_cw path_symmetric_late_cw
@@ -684,7 +689,7 @@ __asm__(R"asm(
 	cmpl	$0xff000000, %ecx
 	ja	divsc3_nan_path
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .endm
 
 
@@ -755,7 +760,7 @@ __asm__(R"asm(
 	fstps	4(%esp)
 	lean_y
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_lean, 8, 5
 
 	candidate path_lean_integer_nan
@@ -766,7 +771,7 @@ __asm__(R"asm(
 	cmpl	$0xff000000, %ecx
 	ja	divsc3_nan_path
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_lean_integer_nan, 8, 0
 )asm");
 
@@ -853,7 +858,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 16
 	ret
-	.cfi_adjust_cfa_offset 16
+	left_frame 16
 	end_candidate path_signed_copies, 16, 0
 )asm");
 
@@ -892,7 +897,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .Lflipped_back:
 	shll	$31, %ecx
 	xorl	%ecx, 12(%esp)
@@ -919,7 +924,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_flipped, 8, 0
 )asm");
 
@@ -944,7 +949,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .endm
 )asm");
 
@@ -1048,7 +1053,7 @@ __asm__(R"asm(
 	movl	4(%esp), %edx
 	frame_pop 12
 	ret
-	.cfi_adjust_cfa_offset 12
+	left_frame 12
 	end_candidate \name, 12, 0
 .endm
 	floor_code reference_floor_code, 0
@@ -1077,10 +1082,6 @@ __asm__(R"asm(
 	movss	%xmm1, \size-12(%rsp)
 	movss	%xmm2, \size-8(%rsp)
 	movss	%xmm3, \size-4(%rsp)
-.endm
-
-.macro left_frame size
-	.cfi_adjust_cfa_offset \size
 .endm
 
 # The comparison, RCX -1 for formula A and 0 for B, RDX 1 for A and 0 for B,
