@@ -315,8 +315,7 @@ def line(case, note):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     rng = random.Random(SEED)
     lines = [

@@ -94,8 +94,7 @@ def cases_of_kind(rng, threshold, power, sign, mode, scale):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: precision_53.py OUTPUT   (- for stdout)", file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     rng = random.Random(53)
     lines = [

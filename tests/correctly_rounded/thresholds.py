@@ -149,8 +149,7 @@ def signed_cases():
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     lines = [
         "# Operand sets whose exact real part lies on or just below a threshold of binary32's",
