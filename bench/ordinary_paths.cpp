@@ -29,19 +29,17 @@
 // With a frame, the arguments sit higher by its size; nothing is stored
 // below %esp, which a signal handler may overwrite.
 
-// The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
-
-#if defined(__i386__)
-
-__asm__(
-#include "support/frozen_path.inc"
-    R"asm(
+// The frame of every candidate, on either ABI.  What differs between the
+// two, each ABI's block below gives: its stack pointer, as the register
+// symbol stack_pointer (.set stack_pointer, %esp), and entry_mark, the
+// endbr32 or endbr64 that marks an entry as a target of indirect branches.
+__asm__(R"asm(
 	.pushsection .text
 
-# The frame of every candidate: `candidate name` begins the entry `name`;
-# `end_candidate name, frame, registers` ends it with its one NaN exit,
-# .L<name>_nan, which pops `registers` x87 values and the frame of `frame`
-# bytes and leaves for the routine's NaN path with the arguments untouched.
+# `candidate name` begins the entry `name`; `end_candidate name, frame,
+# registers` ends it with its one NaN exit, .L<name>_nan, which pops
+# `registers` x87 values (none unless given) and the frame of `frame` bytes
+# and leaves for the routine's NaN path with the arguments untouched.
 .macro candidate name, skew=-1
 	.if \skew < 0
 	.p2align 4
@@ -53,10 +51,10 @@ __asm__(
 	.type	\name, @function
 \name:
 	.cfi_startproc
-	endbr32
+	entry_mark
 .endm
 
-.macro end_candidate name, frame, registers
+.macro end_candidate name, frame, registers=0
 .L\name\()_nan:
 	.rept	\registers
 	fstp	%st(0)
@@ -67,22 +65,41 @@ __asm__(
 	.size	\name, .-\name
 .endm
 
-# A frame: one register's word pushed, or `size` bytes reserved; popped.
-.macro frame_push register
-	pushl	\register
-	.cfi_adjust_cfa_offset 4
-.endm
-
+# A frame of `size` bytes reserved, and popped; `left_frame size` after a
+# way out that popped it, for the code that follows, which still has it.
 .macro frame_reserve size
-	subl	$\size, %esp
+	sub	$\size, stack_pointer
 	.cfi_adjust_cfa_offset \size
 .endm
 
 .macro frame_pop size
 	.if \size
-	addl	$\size, %esp
+	add	$\size, stack_pointer
 	.cfi_adjust_cfa_offset -\size
 	.endif
+.endm
+
+.macro left_frame size
+	.cfi_adjust_cfa_offset \size
+.endm
+)asm");
+
+// The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
+
+#if defined(__i386__)
+
+__asm__(
+#include "support/frozen_path.inc"
+    R"asm(
+	.set	stack_pointer, %esp
+.macro entry_mark
+	endbr32
+.endm
+
+# A frame of one register's word pushed.
+.macro frame_push register
+	pushl	\register
+	.cfi_adjust_cfa_offset 4
 .endm
 
 # Delivery.  store_x tests x, on top, for NaN (to the NaN exit) and stores it
@@ -101,7 +118,7 @@ __asm__(
 	movl	8+\frame(%esp), %edx
 	frame_pop \frame
 	ret
-	.cfi_adjust_cfa_offset \frame
+	left_frame \frame
 .endm
 
 # The memory form's arithmetic, operands read inside the instructions:
@@ -546,7 +563,7 @@ __asm__(R"asm(
 	ja	.L\name\()_nan
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .endm
 
 	candidate path_symmetric_late_nan
@@ -579,7 +596,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_symmetric_late_nan, 8, 0
 )asm");
 
@@ -632,7 +649,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate \name, 8, 0
 .endm
 	late_cw path_symmetric_late_cw
@@ -672,7 +689,7 @@ __asm__(R"asm(
 	cmpl	$0xff000000, %ecx
 	ja	divsc3_nan_path
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .endm
 
 
@@ -743,7 +760,7 @@ __asm__(R"asm(
 	fstps	4(%esp)
 	lean_y
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_lean, 8, 5
 
 	candidate path_lean_integer_nan
@@ -754,7 +771,7 @@ __asm__(R"asm(
 	cmpl	$0xff000000, %ecx
 	ja	divsc3_nan_path
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_lean_integer_nan, 8, 0
 )asm");
 
@@ -841,7 +858,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 16
 	ret
-	.cfi_adjust_cfa_offset 16
+	left_frame 16
 	end_candidate path_signed_copies, 16, 0
 )asm");
 
@@ -880,7 +897,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .Lflipped_back:
 	shll	$31, %ecx
 	xorl	%ecx, 12(%esp)
@@ -907,7 +924,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 	end_candidate path_flipped, 8, 0
 )asm");
 
@@ -932,7 +949,7 @@ __asm__(R"asm(
 	movl	(%esp), %edx
 	frame_pop 8
 	ret
-	.cfi_adjust_cfa_offset 8
+	left_frame 8
 .endm
 )asm");
 
@@ -1036,7 +1053,7 @@ __asm__(R"asm(
 	movl	4(%esp), %edx
 	frame_pop 12
 	ret
-	.cfi_adjust_cfa_offset 12
+	left_frame 12
 	end_candidate \name, 12, 0
 .endm
 	floor_code reference_floor_code, 0
@@ -1048,55 +1065,23 @@ __asm__(R"asm(
 // The x86-64 candidates: a, b, c, d arrive in %xmm0-%xmm3 and the quotient
 // goes back in %xmm0, x in bits 0-31 and y in 32-63.  Each makes a frame
 // above %rsp (nothing is kept below it) and leaves for the routine's NaN
-// path with the frame left and %xmm0-%xmm3 as they came, which that path
-// reads.  The x87 body is the kept path's unless a candidate says
-// otherwise.
+// path with the frame left, the x87 register stack empty and %xmm0-%xmm3
+// as they came, which that path reads.  The x87 body is the kept path's
+// unless a candidate says otherwise.
 __asm__(R"asm(
-	.pushsection .text
-
-.macro candidate name, skew=-1
-	.if \skew < 0
-	.p2align 4
-	.else
-	.p2align 6
-	.skip	\skew, 0xcc
-	.endif
-	.globl	\name
-	.type	\name, @function
-\name:
-	.cfi_startproc
+	.set	stack_pointer, %rsp
+.macro entry_mark
 	endbr64
 .endm
 
-# `end_candidate name, frame`: the NaN exit .L<name>_nan, which leaves the
-# frame of `frame` bytes (the register stack already empty).
-.macro end_candidate name, frame
-.L\name\()_nan:
-	addq	$\frame, %rsp
-	.cfi_adjust_cfa_offset -\frame
-	jmp	divsc3_nan_path
-	.cfi_endproc
-	.size	\name, .-\name
-.endm
-
 # A frame of `size` bytes with a, b, c, d stored at its top, size-16 to
-# size-4(%rsp); `leave_frame size` before a way out, `left_frame size` after.
+# size-4(%rsp); `frame_pop size` before a way out, `left_frame size` after.
 .macro enter_frame size
-	subq	$\size, %rsp
-	.cfi_adjust_cfa_offset \size
+	frame_reserve \size
 	movss	%xmm0, \size-16(%rsp)
 	movss	%xmm1, \size-12(%rsp)
 	movss	%xmm2, \size-8(%rsp)
 	movss	%xmm3, \size-4(%rsp)
-.endm
-
-.macro leave_frame size
-	addq	$\size, %rsp
-	.cfi_adjust_cfa_offset -\size
-.endm
-
-.macro left_frame size
-	.cfi_adjust_cfa_offset \size
 .endm
 
 # The comparison, RCX -1 for formula A and 0 for B, RDX 1 for A and 0 for B,
@@ -1189,13 +1174,13 @@ __asm__(R"asm(
 .macro return_parts size, frame, early_x=0
 	.if \early_x
 	movss	\frame(%rsp), %xmm1
-	leave_frame \size
+	frame_pop \size
 	unpcklps %xmm1, %xmm5
 	movaps	%xmm5, %xmm0
 	.else
 	movss	\frame+4(%rsp), %xmm0
 	movss	\frame(%rsp), %xmm1
-	leave_frame \size
+	frame_pop \size
 	unpcklps %xmm1, %xmm0
 	.endif
 	ret
@@ -1279,7 +1264,7 @@ __asm__(R"asm(
 	kept_x87 path_x_from_eax, 8, 0
 	movd	%eax, %xmm0
 	movss	(%rsp), %xmm1
-	leave_frame 24
+	frame_pop 24
 	unpcklps %xmm1, %xmm0
 	ret
 	left_frame 24
@@ -1292,8 +1277,7 @@ __asm__(R"asm(
 // loads at plain addresses.
 __asm__(R"asm(
 	candidate path_placed_stores
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	compare_in_registers
 	movl	%eax, (%rsp)
 	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
@@ -1309,8 +1293,7 @@ __asm__(R"asm(
 // other pair stored at plain addresses and read from indexed ones.
 __asm__(R"asm(
 	candidate path_placed_divisor
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	compare_in_registers
@@ -1322,8 +1305,7 @@ __asm__(R"asm(
 	end_candidate path_placed_divisor, 24
 
 	candidate path_placed_dividend
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
 	compare_in_registers
@@ -1355,8 +1337,7 @@ __asm__(R"asm(
 .endm
 
 	candidate path_register_select
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	compare_in_registers
 	movl	%eax, (%rsp)
 	movd	%ecx, %xmm7
@@ -1374,8 +1355,7 @@ __asm__(R"asm(
 	end_candidate path_register_select, 24
 
 	candidate path_register_select_divisor
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	compare_in_registers
@@ -1391,8 +1371,7 @@ __asm__(R"asm(
 // comparison from %xmm2 and %xmm3.
 __asm__(R"asm(
 	candidate path_pair_stores
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movaps	%xmm0, %xmm4
 	unpcklps %xmm1, %xmm4
 	movq	%xmm4, 8(%rsp)                    # a, b
@@ -1412,8 +1391,7 @@ __asm__(R"asm(
 // instruction but for the scratch register (%xmm4 there).
 __asm__(R"asm(
 	candidate path_pair_divisor
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	movaps	%xmm2, %xmm5
@@ -1429,8 +1407,7 @@ __asm__(R"asm(
 // one_store: all four in one 16-byte store.
 __asm__(R"asm(
 	candidate path_one_store
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movaps	%xmm0, %xmm4
 	unpcklps %xmm1, %xmm4
 	movaps	%xmm2, %xmm5
@@ -1475,7 +1452,7 @@ __asm__(R"asm(
 	cmpl	$0xff000000, %ecx
 	ja	.Lpath_one_load_nan
 	movq	(%rsp), %xmm0
-	leave_frame 24
+	frame_pop 24
 	ret
 	left_frame 24
 	end_candidate path_one_load, 24
@@ -1564,8 +1541,7 @@ __asm__(R"asm(
 // reads %xmm0-%xmm3, which keep a, b, c, d.
 __asm__(R"asm(
 .macro flipped name, compare, c
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
 	jnp	.L\name\()_directed
@@ -1614,8 +1590,7 @@ __asm__(R"asm(
 // operations fewer.
 __asm__(R"asm(
 	candidate path_flipped_in_place
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
 	jnp	.Lflipped_in_place_directed
@@ -1767,8 +1742,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 .macro lean_pair name, registers
 	candidate \name
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	movaps	%xmm2, %xmm5
@@ -1890,8 +1864,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 .macro floor_code name, nops
 	candidate \name
-	subq	$24, %rsp
-	.cfi_adjust_cfa_offset 24
+	frame_reserve 24
 	movss	%xmm0, 12(%rsp)
 	flds	12(%rsp)
 	movss	%xmm1, 12(%rsp)
@@ -1920,7 +1893,7 @@ __asm__(R"asm(
 	fdivrp	%st, %st(1)
 	fstps	12(%rsp)
 	movss	12(%rsp), %xmm1
-	leave_frame 24
+	frame_pop 24
 	unpcklps %xmm1, %xmm0
 	ret
 	left_frame 24

@@ -1,6 +1,7 @@
 """Exact model of the correctly rounded routine's fast-path arithmetic, for the scripts
 that evaluate concrete operand sets (cr_wrong_factor_witness.py, cr_estimate_attained.py);
-round_to also rounds the negative controls of false_claims.py.
+round_to also rounds the negative controls of false_claims.py, and the scripts that build
+tests/correctly_rounded/'s case files use the model and its exponent.
 
 Every x87 step is one rounding of the exact rational result to 64 significant bits (or to
 the precision control's 53, for estimate) in the step's rounding mode, and delivery one
@@ -11,19 +12,23 @@ from fractions import Fraction
 import sys
 
 
+def exponent(x):
+    """floor(log2 |x|) for a nonzero rational."""
+    magnitude = abs(x)
+    e = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    return e - 1 if Fraction(2) ** e > magnitude else e
+
+
 def round_to(x, bits, mode, min_exponent, max_exponent):
     """x rounded to `bits` significant bits in `mode` (ne, zr, up, dn), for a result whose
     binary exponent lies in [min_exponent, max_exponent]; anything else stops the script."""
     if x == 0:
         return x
-    magnitude = abs(x)
-    exponent = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
-    if Fraction(2) ** exponent > magnitude:
-        exponent -= 1
-    if not min_exponent <= exponent <= max_exponent:
+    e = exponent(x)
+    if not min_exponent <= e <= max_exponent:
         sys.exit(f"{float(x)} is outside the normal range that the model covers")
-    unit = Fraction(2) ** (exponent - bits + 1)
-    scaled = magnitude / unit
+    unit = Fraction(2) ** (e - bits + 1)
+    scaled = abs(x) / unit
     whole = scaled.numerator // scaled.denominator
     rest = scaled - whole
     away = {"zr": False, "up": x > 0, "dn": x < 0}.get(mode)

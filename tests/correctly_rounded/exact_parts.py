@@ -61,18 +61,16 @@ usage: exact_parts.py OUTPUT   (the cases, reproducibly from a fixed seed; - for
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import estimate, round_to, x87  # noqa: E402
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
+from float_bits import (MODES, SEED, bits_of, decided_by_first_test, dividend_for,  # noqa: E402
+                        significant_bits)
+from x87_model import estimate, exponent, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import bits_of, decided_by_first_test, exponent, significant_bits  # noqa: E402
 
-SEED = 20261225
-MODES = ("ne", "zr", "up", "dn")
 F = Fraction
 TWO = F(2)
 
@@ -297,14 +295,10 @@ def bound_cases(rng):
                 continue
             big_r = -k * pow(s, -1, 2**23) % 2**23 + rng.choice([2, 3]) * 2**23
             n = (big_r * s + k) >> 23
-            # a c + b d = n: the solutions (a0 + j d, (n - (a0 + j d) c) / d), j putting a near
-            # n c / s.
-            a0 = n * pow(big_c, -1, big_d) % big_d
-            big_a = a0 + round((F(n * big_c, s) - a0) / big_d) * big_d
-            big_b = (n - big_a * big_c) // big_d
-            assert big_a * big_c + big_b * big_d == n == (big_r * s + k) / 2**23
-            if max(abs(big_a), abs(big_b)) < 2**24:
-                yield F(big_a), F(big_b), F(big_c), F(big_d)
+            assert n == (big_r * s + k) / 2**23
+            solved = dividend_for(n, big_c, big_d)
+            if solved is not None:
+                yield F(solved[0]), F(solved[1]), F(big_c), F(big_d)
                 break
 
 
@@ -321,8 +315,7 @@ def line(case, note):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     rng = random.Random(SEED)
     lines = [

@@ -35,36 +35,19 @@ usage: exact_steps.py OUTPUT   (the cases, reproducibly from a fixed seed; - for
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
-from x87_model import binary32, estimate, round_to, x87  # noqa: E402
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
+from float_bits import MODES, SEED, bits_of, dividend_for, significant_bits  # noqa: E402
+from x87_model import binary32, estimate, exponent, round_to, x87  # noqa: E402
 import case_file  # noqa: E402
 import close_vectors  # noqa: E402
-from float_bits import bits_of, exponent, significant_bits  # noqa: E402
-
-SEED = 20261225
-MODES = ("ne", "zr", "up", "dn")
 
 
 def sign(v):
     return (v > 0) - (v < 0)
-
-
-def dividend_for(n, c_int, d_int, limit=2**24):
-    """Integers (A, B), |A|, |B| < limit, with A C + B D = n: the solution nearest to
-    n (C, D) / (C^2 + D^2), or None.  C and D must be coprime."""
-    a0 = n * pow(c_int, -1, d_int) % d_int
-    # The solutions are (a0 + k D, (n - (a0 + k D) C) / D); k puts A near n C / S.
-    s = c_int * c_int + d_int * d_int
-    k = round((Fraction(n * c_int, s) - a0) / d_int)
-    a_int = a0 + k * d_int
-    b_int = (n - a_int * c_int) // d_int
-    assert a_int * c_int + b_int * d_int == n
-    return (a_int, b_int) if abs(a_int) < limit and abs(b_int) < limit else None
 
 
 def beside_an_integer(e, c_int, d_int, k):
@@ -447,8 +430,7 @@ def on_threshold(case, shift):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     rng = random.Random(SEED)
     families = [

@@ -1,20 +1,23 @@
-"""The bits of exact values, for the scripts that build the constructed case files
-(exact_steps.py, thresholds.py, exact_parts.py, precision_53.py): an operand's binary32 bit
-pattern and the value of one, a value's significant bits and binary exponent, and the first
-test on an estimate's binary64 bits.  Values are fractions.Fraction.  The rounding is
-proofs/x87_model.py's, which each script puts on the module path before it imports this one."""
+"""What the scripts that build the constructed case files share (exact_steps.py, thresholds.py,
+exact_parts.py, precision_53.py): the seed from which three of them draw (precision_53.py has
+its own) and the four rounding directions, to nearest first; and the bits of exact values, an
+operand's binary32 bit pattern and the value of one, a value's significant bits, the first test
+on an estimate's binary64 bits, and the integer dividend whose products sum to a given
+numerator.  Values are fractions.Fraction.  The rounding and a value's binary exponent are
+proofs/x87_model.py's, whose folder this module puts on the module path, for itself and for the
+scripts, which import it first."""
 from fractions import Fraction
+import os
 import struct
+import sys
 
-from x87_model import binary32, round_to
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+from x87_model import binary32, exponent, round_to  # noqa: E402
 
+SEED = 20261225
+# In x87_model's names: to nearest, then the directed ones.
+MODES = ("ne", "zr", "up", "dn")
 TWO = Fraction(2)
-
-
-def exponent(v):
-    """floor(log2 |v|) for a nonzero rational."""
-    e = abs(v.numerator).bit_length() - v.denominator.bit_length()
-    return e - 1 if TWO**e > abs(v) else e
 
 
 def significant_bits(v):
@@ -50,3 +53,16 @@ def decided_by_first_test(v, mode):
     assert significand.denominator == 1
     low = significand.numerator % 2**28
     return min(low, 2**28 - low) >= 3
+
+
+def dividend_for(n, c_int, d_int, limit=2**24):
+    """Integers (A, B), |A|, |B| < limit, with A C + B D = n: the solution nearest to
+    n (C, D) / (C^2 + D^2), or None.  C and D must be coprime."""
+    a0 = n * pow(c_int, -1, d_int) % d_int
+    # The solutions are (a0 + k D, (n - (a0 + k D) C) / D); k puts A near n C / S.
+    s = c_int * c_int + d_int * d_int
+    k = round((Fraction(n * c_int, s) - a0) / d_int)
+    a_int = a0 + k * d_int
+    b_int = (n - a_int * c_int) // d_int
+    assert a_int * c_int + b_int * d_int == n
+    return (a_int, b_int) if abs(a_int) < limit and abs(b_int) < limit else None

@@ -31,15 +31,14 @@ usage: precision_53.py OUTPUT   (- for stdout)
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
+from float_bits import bits_of, decided_by_first_test, is_binary32  # noqa: E402
 from x87_model import estimate, round_to  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import bits_of, decided_by_first_test, is_binary32  # noqa: E402
 
 F = Fraction
 TWO = F(2)
@@ -95,8 +94,7 @@ def cases_of_kind(rng, threshold, power, sign, mode, scale):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: precision_53.py OUTPUT   (- for stdout)", file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     rng = random.Random(53)
     lines = [

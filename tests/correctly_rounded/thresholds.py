@@ -47,15 +47,14 @@ usage: thresholds.py OUTPUT   (- for stdout)
 """
 from fractions import Fraction
 import math
-import os
 import random
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "proofs"))
+# float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
+from float_bits import SEED, bits_of, value_of  # noqa: E402
 from x87_model import binary32, estimate, real_part  # noqa: E402
 import case_file  # noqa: E402
-from float_bits import bits_of, value_of  # noqa: E402
 
 F = Fraction
 TWO = F(2)
@@ -150,8 +149,7 @@ def signed_cases():
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__.rstrip().rsplit("\n", 1)[-1], file=sys.stderr)
+    if case_file.usage_error(argv, __doc__):
         return 2
     lines = [
         "# Operand sets whose exact real part lies on or just below a threshold of binary32's",
@@ -166,7 +164,7 @@ def main(argv):
             k2 = int(note.rsplit("2^-", 1)[1])
             assert x == t / (1 + TWO**-k2), note
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # threshold {note}")
-    for operands, x, note in beside_cases(random.Random(20261225)):
+    for operands, x, note in beside_cases(random.Random(SEED)):
         lines.append(" ".join(f"0x{bits_of(v):08x}" for v in operands) + f"  # beside {note}")
     for operands, note in CONSTANT_CASES:
         lines.append(" ".join(f"0x{v:08x}" for v in operands) + f"  # constant {note}")
