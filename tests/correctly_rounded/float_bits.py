@@ -42,17 +42,29 @@ def value_of(bits):
     return Fraction(struct.unpack("<f", struct.pack("<I", bits))[0])
 
 
-def decided_by_first_test(v, mode):
-    """Whether the first test decides a part from its 64-bit estimate v: v rounded to binary64
-    in the mode, the lower 28 bits of its significand 3 or more from 0 and from 2^28.  None for
-    a zero estimate, whose bits fail that check and which the test decides as the zero it is."""
+def grid_distances(v, mode):
+    """The first test's view of a part's 64-bit estimate v: v rounded to binary64 in the mode,
+    how many units of its last place its significand lies above the multiple of 2^28 of them
+    below it and below the one above.  None for a zero estimate."""
     if v == 0:
         return None
     d = round_to(v, 53, mode, -1022, 1023)
     significand = abs(d) / TWO ** (exponent(d) - 52)
     assert significand.denominator == 1
     low = significand.numerator % 2**28
-    return min(low, 2**28 - low) >= 3
+    return low, 2**28 - low
+
+
+def decided_by_first_test(v, mode):
+    """Whether the routine's check at 64 bits passes a part from its 64-bit estimate v: 4 units
+    or more above a multiple of 2^28 and more than 4 below the next (3 from both would do).
+    None for a zero estimate, whose bits fail that check and which the test decides as the
+    zero it is."""
+    distances = grid_distances(v, mode)
+    if distances is None:
+        return None
+    above, below = distances
+    return above >= 4 and below > 4
 
 
 def dividend_for(n, c_int, d_int, limit=2**24):

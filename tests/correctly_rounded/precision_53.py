@@ -13,9 +13,12 @@ The family: b = s 2^k d, so that bd = s 2^k d^2 and X = (ac + s 2^k d^2)/(c^2 + 
 near s T, and a, the smallest term, places it within a few units of binary64 of s T.  d's
 significand and X's offset come from a seeded random source, and every candidate is
 checked exactly with rationals (x87_model.py's rounding): the operands are binary32 values,
-the 64-bit estimate rounded to binary64 passes the first test (3 units or more from every
-multiple of 2^28 of them), and the 53-bit estimate's binary32 rounding raises the flag that
-X's does not.
+the 64-bit estimate rounded to binary64 lies 3 units or more from every multiple of 2^28 of
+them, which the first test needs to decide it, and the 53-bit estimate's binary32 rounding
+raises the flag that X's does not.  The routine's check asks for 4 units, and no set of the
+family has X 4 or more units from the threshold and a 53-bit estimate beyond it, so these
+calls fail that check at 64 bits too and the brackets decide them, the 64-bit estimate on X's
+side; the flags are put back before the 64-bit work all the same.
 
 Such parts are rare.  X lies 2 units or more from the threshold for the 64-bit test to
 decide it, and x~ must lie beyond the threshold, while each of the 53-bit arithmetic's
@@ -36,7 +39,7 @@ import sys
 
 sys.dont_write_bytecode = True
 # float_bits first: it puts proofs/, where x87_model.py lives, on the module path.
-from float_bits import bits_of, decided_by_first_test, is_binary32  # noqa: E402
+from float_bits import bits_of, grid_distances, is_binary32  # noqa: E402
 from x87_model import estimate, round_to  # noqa: E402
 import case_file  # noqa: E402
 
@@ -83,7 +86,7 @@ def cases_of_kind(rng, threshold, power, sign, mode, scale):
             continue
         x = (a * c + b * d) / (c * c + d * d)
         x53 = estimate(a, b, c, d, mode, 53)
-        if not decided_by_first_test(estimate(a, b, c, d, mode), mode):
+        if min(grid_distances(estimate(a, b, c, d, mode), mode)) < 3:
             continue
         spurious = flags(x53, mode) - flags(x, mode)
         if spurious:
