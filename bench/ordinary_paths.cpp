@@ -45,7 +45,9 @@ __asm__(R"asm(
 	.p2align 4
 	.else
 	.p2align 6
+	.if \skew > 0
 	.skip	\skew, 0xcc
+	.endif
 	.endif
 	.globl	\name
 	.type	\name, @function
