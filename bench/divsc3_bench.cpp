@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <random>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include "processor.h"
+#include "repetition_times.h"
 #include "timing_loops.h"
 #include "x87_environment.h"
 
@@ -150,20 +152,18 @@ public:
       runs_expected_ =
           benchmarks_ *
           static_cast<std::size_t>(std::max<std::int64_t>(1, run.repetitions));
-      const auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end())
-        samples_[run.run_name.function_name].push_back(1e9 /
-                                                       items->second.value);
     }
+    times_.add(runs);
     show_progress();
   }
 
   void Finalize() override {
     if (terminal_ && runs_done_ > 0) std::fputc('\n', stderr);
-    for (auto &[name, times] : samples_) {
-      std::sort(times.begin(), times.end());
-      nanoseconds_per_call_[name] = times[(times.size() - 1) / 4];
+    for (const std::string &name : times_.names()) {
+      nanoseconds_per_call_[name] = times_.lower_quartile(name);
+      spread_[name] = times_.spread(name);
     }
+    widest_spread_ = times_.widest_spread();
   }
 
   void print_ratios() const {
@@ -173,16 +173,18 @@ public:
                 "of the time per call; recovery sets against one_formula)\n");
     for (const auto &[name, ns] : nanoseconds_per_call_)
       if (const double *floor = find(floor_of_.at(name)))
-        std::printf("  %-44s %8.2f ns  %5.2fx\n", name.c_str(), ns,
-                    ns / *floor);
+        std::printf("  %-44s %8.2f ns  %5.2fx%s\n", name.c_str(), ns,
+                    ns / *floor, noisy({name, floor_of_.at(name)}).c_str());
     std::printf("\nThe correctly rounded object against __divsc3 on the same "
                 "operands, in the same environment, on %s\n",
                 divsc3_bench::processor().c_str());
     for (const auto &[name, ns] : nanoseconds_per_call_) {
       const std::size_t at = name.rfind("/correctly_rounded");
       if (at == std::string::npos) continue;
-      if (const double *standard = find(name.substr(0, at) + "/__divsc3"))
-        std::printf("  %-44s %5.2fx\n", name.c_str(), ns / *standard);
+      const std::string standard_name = name.substr(0, at) + "/__divsc3";
+      if (const double *standard = find(standard_name))
+        std::printf("  %-44s %5.2fx%s\n", name.c_str(), ns / *standard,
+                    noisy({name, standard_name}).c_str());
     }
     for (const std::string kind : {"latency", "throughput"}) {
       const double *slow = find(kind + "/random_formula/slow_path");
@@ -218,6 +220,14 @@ public:
            "throughput/random_formula/cx_fortran_rules", "cx_fortran_rules",
            1.00);
 #endif
+    const auto &[noisiest, widest] = widest_spread_;
+    std::printf(
+        "\nWidest spread between a benchmark's quartiles: %.0f%% (%s)%s\n",
+        100 * (widest - 1), noisiest.c_str(),
+        widest > noisy_spread
+            ? "; a ratio marked 'quartiles apart' rests on such a "
+              "benchmark: run again on a quieter core (CORE=N)"
+            : "");
   }
 
 private:
@@ -236,6 +246,22 @@ private:
     std::fflush(stderr);
   }
 
+  // Where the quartiles of a benchmark behind a ratio lie more than 10%
+  // apart, the host moved its times more than most differences that the
+  // ratios are read for, and the ratio says so.
+  static constexpr double noisy_spread = 1.10;
+  std::string noisy(std::initializer_list<std::string> names) const {
+    double widest = 1;
+    for (const std::string &name : names)
+      if (const auto it = spread_.find(name); it != spread_.end())
+        widest = std::max(widest, it->second);
+    if (widest <= noisy_spread) return "";
+    char mark[48];
+    std::snprintf(mark, sizeof mark, "  (quartiles %.0f%% apart)",
+                  100 * (widest - 1));
+    return mark;
+  }
+
   const double *find(const std::string &name) const {
     const auto it = nanoseconds_per_call_.find(name);
     return it == nanoseconds_per_call_.end() ? nullptr : &it->second;
@@ -250,16 +276,18 @@ private:
     const double *ours = find(name), *theirs = find(against);
     if (!ours || !theirs) return;
     const double ratio = *ours / *theirs;
-    std::printf("  %-44s %.2fx %s, target at most %.2fx: %s\n", name.c_str(),
-                ratio, what, limit, ratio <= limit ? "met" : "missed");
+    std::printf("  %-44s %.2fx %s, target at most %.2fx: %s%s\n", name.c_str(),
+                ratio, what, limit, ratio <= limit ? "met" : "missed",
+                noisy({name, against}).c_str());
   }
 
   floors floor_of_;
   std::size_t benchmarks_, runs_done_ = 0, runs_expected_ = 0,
                            tenths_shown_ = 0;
   bool terminal_;
-  std::map<std::string, std::vector<double>> samples_;
-  std::map<std::string, double> nanoseconds_per_call_;
+  divsc3_bench::repetition_times times_;
+  std::map<std::string, double> nanoseconds_per_call_, spread_;
+  std::pair<std::string, double> widest_spread_{"", 1};
 };
 
 } // namespace

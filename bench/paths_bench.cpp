@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "repetition_times.h"
 #include "support/identical_calls.h"
 #include "timing_loops.h"
 
@@ -180,49 +180,15 @@ const routine references[] = {REFERENCE_PATHS(REFERENCE_ENTRY)};
 
 constexpr int candidate_count = static_cast<int>(std::size(candidates));
 
-// Collects every repetition's time per call; each benchmark's figure is the
-// lower quartile: on a shared machine other work only ever adds time.
+// Collects every repetition's time per call (repetition_times.h); each
+// benchmark's figure is the lower quartile.
 class quartile_reporter : public benchmark::ConsoleReporter {
 public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs) {
-      if (run.run_type == Run::RT_Aggregate) continue;
-      const auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end())
-        samples_[run.run_name.function_name].push_back(1e9 /
-                                                       items->second.value);
-    }
-  }
+  void ReportRuns(const std::vector<Run> &runs) override { times.add(runs); }
   bool ReportContext(const Context &) override { return true; }
   void Finalize() override {}
 
-  // The lower quartile of the benchmark's times per call, or 0 without any.
-  double lower_quartile(const std::string &name) {
-    std::vector<double> &times = samples_[name];
-    if (times.empty()) return 0;
-    std::sort(times.begin(), times.end());
-    return times[(times.size() - 1) / 4];
-  }
-  std::size_t repetitions(const std::string &name) {
-    return samples_[name].size();
-  }
-
-  // The benchmark whose upper quartile lies farthest above its lower one,
-  // and that ratio: how much the host's other work moved the figures.
-  std::pair<std::string, double> widest_spread() {
-    std::pair<std::string, double> widest{"", 1};
-    for (auto &[name, times] : samples_) {
-      if (times.size() < 4) continue;
-      std::sort(times.begin(), times.end());
-      const double spread =
-          times[3 * (times.size() - 1) / 4] / times[(times.size() - 1) / 4];
-      if (spread > widest.second) widest = {name, spread};
-    }
-    return widest;
-  }
-
-private:
-  std::map<std::string, std::vector<double>> samples_;
+  divsc3_bench::repetition_times times;
 };
 
 const char *const columns[] = {"latency/one_formula", "latency/random_formula",
@@ -289,7 +255,8 @@ int main(int argc, char **argv) {
 
   double floor_ns[4];
   for (int c = 0; c < 4; ++c)
-    floor_ns[c] = reporter.lower_quartile(std::string(columns[c]) + "/floor");
+    floor_ns[c] =
+        reporter.times.lower_quartile(std::string(columns[c]) + "/floor");
   if (std::find(std::begin(floor_ns), std::end(floor_ns), 0.0) !=
       std::end(floor_ns)) {
     std::fprintf(stderr,
@@ -299,8 +266,8 @@ int main(int argc, char **argv) {
   std::printf(
       "\nRatio to the floor, lower quartile of %zu interleaved repetitions"
       " (targets: latency %.2fx, throughput %.2fx)\n",
-      reporter.repetitions(std::string(columns[0]) + "/floor"), targets[0],
-      targets[2]);
+      reporter.times.repetitions(std::string(columns[0]) + "/floor"),
+      targets[0], targets[2]);
   std::printf("%-24s %9s %9s %9s %9s %7s  %s\n", "", "latency", "latency",
               "through.", "through.", "", "");
   std::printf("%-24s %9s %9s %9s %9s %7s  %s\n", "path", "one", "random", "one",
@@ -318,7 +285,7 @@ int main(int argc, char **argv) {
     std::printf("%-24s", r.name);
     for (int c = 0; c < 4; ++c) {
       const double ns =
-          reporter.lower_quartile(std::string(columns[c]) + "/" + r.name);
+          reporter.times.lower_quartile(std::string(columns[c]) + "/" + r.name);
       if (ns == 0) {
         measured = false;
         std::printf(" %9s", "-");
@@ -345,7 +312,7 @@ int main(int argc, char **argv) {
   // Each figure is a lower quartile; where the quartiles of one benchmark lie
   // far apart, other work on the host moved the times more than the
   // differences between paths, and the table cannot rank them.
-  const auto [noisiest, spread] = reporter.widest_spread();
+  const auto [noisiest, spread] = reporter.times.widest_spread();
   std::printf("Widest spread between a benchmark's quartiles: %.0f%% (%s)%s\n",
               100 * (spread - 1), noisiest.c_str(),
               spread > 1.1 ? ": the host was too busy for these figures to "
