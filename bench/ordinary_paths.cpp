@@ -123,6 +123,25 @@ __asm__(
 	left_frame \frame
 .endm
 
+# The late delivery, for x stored at 4(%esp) and tested on its bits once
+# both parts are stored: from s * u (or u'), the denominator and y's
+# product on top, y's numerator and y, stored at (%esp); x's NaN test,
+# through `scratch` (ECX unless the code at `exit` still needs it), to
+# `exit`; and both parts returned with the frame of `frame` bytes popped.
+.macro late_delivery exit, frame=8, scratch=%ecx
+	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	(%esp)
+	movl	4(%esp), %eax
+	leal	(%eax,%eax), \scratch             # x's bits without the sign, shifted
+	cmpl	$0xff000000, \scratch             # above infinity's: x is NaN
+	ja	\exit
+	movl	(%esp), %edx
+	frame_pop \frame
+	ret
+	left_frame \frame
+.endm
+
 # The memory form's arithmetic, operands read inside the instructions:
 # ratio_in_memory leaves the ratio; the rest leaves x's numerator, the
 # denominator and y's numerator (`subtract` fsubs for formula A, fsubrs for
@@ -588,17 +607,8 @@ __asm__(R"asm(
 	fmul	%st, %st(4)
 	fmulp	%st, %st(2)
 	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
-2:	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx                 # x's bits without the sign, shifted
-	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
-	ja	.Lpath_symmetric_late_nan_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+2:
+	late_delivery .Lpath_symmetric_late_nan_nan
 	end_candidate path_symmetric_late_nan, 8, 0
 )asm");
 
@@ -641,17 +651,7 @@ __asm__(R"asm(
 	candidate \name, \skew
 	late_cw_head
 	late_cw_product
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_delivery .L\name\()_nan
 	end_candidate \name, 8, 0
 .endm
 	late_cw path_symmetric_late_cw
@@ -850,17 +850,7 @@ __asm__(R"asm(
 1:	flds	8(%esp,%edx,4)                    # v', denominator, ratio
 	fmulp	%st, %st(2)                       # denominator, v' * ratio
 2:	flds	12(%esp,%ecx,4)                   # u', denominator, ...
-	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_signed_copies_nan
-	movl	(%esp), %edx
-	frame_pop 16
-	ret
-	left_frame 16
+	late_delivery .Lpath_signed_copies_nan, 16
 	end_candidate path_signed_copies, 16, 0
 )asm");
 
@@ -889,17 +879,7 @@ __asm__(R"asm(
 	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
 	fstps	4(%esp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %edx
-	cmpl	$0xff000000, %edx
-	ja	.Lflipped_back
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_delivery .Lflipped_back, 8, %edx     # y's numerator u' - v * ratio'
 .Lflipped_back:
 	shll	$31, %ecx
 	xorl	%ecx, 12(%esp)
@@ -916,17 +896,7 @@ __asm__(R"asm(
 	filds	(%esp)
 	fmul	%st, %st(3)
 	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_flipped_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_delivery .Lpath_flipped_nan
 	end_candidate path_flipped, 8, 0
 )asm");
 
@@ -941,17 +911,7 @@ __asm__(R"asm(
 	fmul	%st, %st(4)
 	fmulp	%st, %st(2)
 	fmulp	%st, %st(3)
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_delivery .L\name\()_nan
 .endm
 )asm");
 
