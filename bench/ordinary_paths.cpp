@@ -84,6 +84,36 @@ __asm__(R"asm(
 .macro left_frame size
 	.cfi_adjust_cfa_offset \size
 .endm
+
+# y's products by s = +-1, at `s` as an integer (`load` filds) or as a
+# binary32 (flds), from v, u, the denominator and the ratio on the register
+# stack.  symmetric_product leaves s * u, the denominator and
+# v * (s * ratio), the form for rounding to nearest or toward zero, whose
+# product by s lies off y's chain; directed_product leaves s * u, the
+# denominator and s * (v * ratio), right in every direction; late_product
+# takes the one that the parity flag of the control word's test picks
+# (set: the symmetric one).
+.macro symmetric_product s, load=filds
+	\load	\s                                # s, v, u, denominator, ratio
+	fmul	%st, %st(4)                       # s, v, u, denominator, s * ratio
+	fmulp	%st, %st(2)                       # v, s * u, denominator, s * ratio
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+.endm
+
+.macro directed_product s
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	\s
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+.endm
+
+.macro late_product s
+	jp	1f
+	directed_product \s
+	jmp	2f
+1:	symmetric_product \s
+2:
+.endm
 )asm");
 
 // The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
@@ -497,11 +527,7 @@ __asm__(R"asm(
 // control word over the lower copy's low half.
 __asm__(R"asm(
 .macro symmetric_y_numerator s
-	# v, u, denominator, ratio
-	flds	\s                                # s, v, u, denominator, ratio
-	fmul	%st, %st(4)                       # s, v, u, denominator, s * ratio
-	fmulp	%st, %st(2)                       # v, s * u, denominator, s * ratio
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	symmetric_product \s, flds
 	fsubrp	%st, %st(2)                       # denominator, y's numerator
 .endm
 
@@ -546,17 +572,11 @@ __asm__(R"asm(
 	store_x path_symmetric_ratio_word, 4
 	test_symmetric_rounding 2
 	jnp	.Lsymmetric_ratio_word_directed
-	filds	(%esp)                            # s, v, u, denominator, ratio
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
+	symmetric_product (%esp)
 	fsubrp	%st, %st(2)
 	return_y 4
 .Lsymmetric_ratio_word_directed:
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
+	directed_product (%esp)
 	fsubrp	%st, %st(2)
 	return_y 4
 	end_candidate path_symmetric_ratio_word, 4, 5
@@ -597,17 +617,7 @@ __asm__(R"asm(
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
 	fstps	4(%esp)                           # v, u, denominator, ratio
 	test_symmetric_rounding 2
-	jp	1f
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	jmp	2f
-1:	filds	(%esp)                            # s, v, u, denominator, ratio
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
-2:
+	late_product (%esp)
 	late_delivery .Lpath_symmetric_late_nan_nan
 	end_candidate path_symmetric_late_nan, 8, 0
 )asm");
@@ -630,27 +640,10 @@ __asm__(R"asm(
 	test_symmetric_rounding 2
 .endm
 
-# y's product by the form that test_symmetric_rounding's parity flag picks,
-# s from the frame's word at (%esp): v * (s * ratio) rounding to nearest or
-# toward zero, s * (v * ratio) otherwise, beside s * u and the denominator.
-.macro late_cw_product
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	(%esp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:
-.endm
-
 .macro late_cw name, skew=-1
 	candidate \name, \skew
 	late_cw_head
-	late_cw_product
+	late_product (%esp)
 	late_delivery .L\name\()_nan
 	end_candidate \name, 8, 0
 .endm
@@ -698,7 +691,7 @@ __asm__(R"asm(
 .macro late_cw_pop name, skew=-1
 	candidate \name, \skew
 	late_cw_head
-	late_cw_product
+	late_product (%esp)
 	pop_tail
 	end_candidate \name, 8, 0
 .endm
@@ -707,15 +700,9 @@ __asm__(R"asm(
 	candidate \name, \skew
 	late_cw_head
 	jnp	1f
-	filds	(%esp)                            # s, v, u, denominator, ratio
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	symmetric_product (%esp)
 	pop_tail
-1:	fmulp	%st, %st(3)
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+1:	directed_product (%esp)
 	pop_tail
 	end_candidate \name, 8, 0
 .endm
@@ -751,7 +738,7 @@ __asm__(R"asm(
 .macro lean_y
 	fnstcw	2(%esp)
 	test_symmetric_rounding 2
-	late_cw_product
+	late_product (%esp)
 	pop_parts
 .endm
 
@@ -892,10 +879,7 @@ __asm__(R"asm(
 	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	fdiv	%st(3), %st
 	fstps	4(%esp)
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+	directed_product (%esp)
 	late_delivery .Lpath_flipped_nan
 	end_candidate path_flipped, 8, 0
 )asm");
@@ -907,10 +891,7 @@ __asm__(R"asm(
 .macro kept_late_tail name
 	fdiv	%st(3), %st
 	fstps	4(%esp)
-	filds	(%esp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
+	symmetric_product (%esp)
 	late_delivery .L\name\()_nan
 .endm
 )asm");
@@ -1113,17 +1094,8 @@ __asm__(R"asm(
 	.endif
 	fnstcw	\frame+2(%rsp)
 	testb	$0x0c, \frame+3(%rsp)
-	jp	1f
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	\frame(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	jmp	2f
-1:	filds	\frame(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
-2:	fsubp	%st, %st(2)
+	late_product \frame(%rsp)
+	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)                       # y, denominator's slot gone
 	fstps	\frame(%rsp)
 	movl	\frame+4(%rsp), %eax
@@ -1396,17 +1368,8 @@ __asm__(R"asm(
 	fstps	(%rsp)
 	fnstcw	6(%rsp)
 	testb	$0x0c, 7(%rsp)
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	4(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	4(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:	fsubp	%st, %st(2)
+	late_product 4(%rsp)
+	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	4(%rsp)
 	movl	(%rsp), %eax
@@ -1622,15 +1585,9 @@ __asm__(R"asm(
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
 	jnp	1f
-	filds	(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
+	symmetric_product (%rsp)
 	kept_tail path_kept_through
-1:	fmulp	%st, %st(3)
-	filds	(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
+1:	directed_product (%rsp)
 	kept_tail path_kept_through
 	end_candidate path_kept_through, 24
 )asm");
@@ -1658,17 +1615,8 @@ __asm__(R"asm(
 	fstps	4(%rsp)
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:	fsubp	%st, %st(2)
+	late_product (%rsp)
+	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	(%rsp)
 .endm
