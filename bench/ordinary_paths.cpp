@@ -114,6 +114,39 @@ __asm__(R"asm(
 1:	symmetric_product \s
 2:
 .endm
+
+# signed_copies' x87 body, on either ABI: the stack pointer `sp`, a at
+# `a`(sp), a' and b' (each with formula A's sign flipped) at 8 and
+# 12(sp), s and the control word at (sp), p, q, u, v, a', b' chosen by the
+# comparison's indices `i` (-1 for formula A, 0 for B) and `j` (1 for A, 0
+# for B).  x goes to 4(sp); s * u (as u'), the denominator and y's product
+# are left for y's numerator.
+.macro signed_copies_x87 a, sp, i, j
+	flds	\a+12(\sp,\i,4)                   # p
+	flds	\a+8(\sp,\j,4)                    # q, p
+	fld	%st(1)
+	fdiv	%st(1), %st                       # ratio, q, p
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	\a+4(\sp,\i,4)                    # u, denominator, ratio
+	fmul	%st(2), %st                       # u * ratio, denominator, ratio
+	flds	\a(\sp,\j,4)                      # v, u * ratio, denominator, ratio
+	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
+	fdiv	%st(1), %st                       # x, denominator, ratio
+	fstps	4(\sp)                           # denominator, ratio
+	fnstcw	2(\sp)
+	testb	$0x0c, 3(\sp)
+	jp	1f
+	flds	\a(\sp,\j,4)                      # v, denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v * ratio
+	filds	(\sp)
+	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
+	jmp	2f
+1:	flds	8(\sp,\j,4)                       # v', denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v' * ratio
+2:	flds	12(\sp,\i,4)                      # u' = s * u, denominator, ...
+.endm
 )asm");
 
 // The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
@@ -813,30 +846,7 @@ __asm__(R"asm(
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
 	frame_push %eax                           # s, x's word, a', b'; a at 20(%esp)
-	flds	32(%esp,%ecx,4)                   # p
-	flds	28(%esp,%edx,4)                   # q, p
-	fld	%st(1)
-	fdiv	%st(1), %st                       # ratio, q, p
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)                       # denominator, ratio
-	flds	24(%esp,%ecx,4)                   # u
-	fmul	%st(2), %st                       # u * ratio, denominator, ratio
-	flds	20(%esp,%edx,4)                   # v, u * ratio, denominator, ratio
-	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
-	fdiv	%st(1), %st                       # x, denominator, ratio
-	fstps	4(%esp)
-	fnstcw	2(%esp)
-	testb	$0x0c, 3(%esp)
-	jp	1f
-	flds	20(%esp,%edx,4)                   # v, denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v * ratio
-	filds	(%esp)
-	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
-	jmp	2f
-1:	flds	8(%esp,%edx,4)                    # v', denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v' * ratio
-2:	flds	12(%esp,%ecx,4)                   # u', denominator, ...
+	signed_copies_x87 20, %esp, %ecx, %edx
 	late_delivery .Lpath_signed_copies_nan, 16
 	end_candidate path_signed_copies, 16, 0
 )asm");
@@ -1413,30 +1423,7 @@ __asm__(R"asm(
 	movaps	%xmm1, %xmm6
 	xorps	%xmm4, %xmm6
 	movss	%xmm6, 12(%rsp)                   # b'
-	flds	28(%rsp,%rcx,4)                   # p
-	flds	24(%rsp,%rdx,4)                   # q, p
-	fld	%st(1)
-	fdiv	%st(1), %st                       # ratio, q, p
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)                       # denominator, ratio
-	flds	20(%rsp,%rcx,4)                   # u, denominator, ratio
-	fmul	%st(2), %st                       # u * ratio, denominator, ratio
-	flds	16(%rsp,%rdx,4)                   # v, u * ratio, denominator, ratio
-	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
-	fdiv	%st(1), %st                       # x, denominator, ratio
-	fstps	4(%rsp)                           # denominator, ratio
-	fnstcw	2(%rsp)
-	testb	$0x0c, 3(%rsp)
-	jp	1f
-	flds	16(%rsp,%rdx,4)                   # v, denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v * ratio
-	filds	(%rsp)
-	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
-	jmp	2f
-1:	flds	8(%rsp,%rdx,4)                    # v', denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v' * ratio
-2:	flds	12(%rsp,%rcx,4)                   # u' = s * u, denominator, ...
+	signed_copies_x87 16, %rsp, %rcx, %rdx
 	fsubp	%st, %st(2)                       # denominator, y's numerator
 	fdivrp	%st, %st(1)                       # y
 	fstps	(%rsp)
