@@ -115,6 +115,29 @@ __asm__(R"asm(
 2:
 .endm
 
+# x's NaN test on its binary32 bits in EAX, to `exit`: doubled, without
+# the sign, they lie above infinity's just when x is NaN.  `base` addresses
+# the doubling (on x86-64 %rax, or %eax with its address-size prefix, as
+# some candidates were measured), `scratch` holds it (ECX unless the code at
+# `exit` still needs it).
+.macro x_nan_test exit, base=%eax, scratch=%ecx
+	leal	(\base,\base), \scratch
+	cmpl	$0xff000000, \scratch
+	ja	\exit
+.endm
+
+# The late parts, for x stored at `at`+4 above the stack pointer and tested
+# on its bits once both parts are stored: from s * u (or u'), the
+# denominator and y's product on top, y's numerator and y, stored at `at`;
+# x's bits into EAX and their NaN test.
+.macro late_parts exit, at=0, base=%eax, scratch=%ecx
+	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	\at(stack_pointer)
+	movl	\at+4(stack_pointer), %eax
+	x_nan_test \exit, \base, \scratch
+.endm
+
 # signed_copies' x87 body, on either ABI: the stack pointer `sp`, a at
 # `a`(sp), a' and b' (each with formula A's sign flipped) at 8 and
 # 12(sp), s and the control word at (sp), p, q, u, v, a', b' chosen by the
@@ -186,19 +209,10 @@ __asm__(
 	left_frame \frame
 .endm
 
-# The late delivery, for x stored at 4(%esp) and tested on its bits once
-# both parts are stored: from s * u (or u'), the denominator and y's
-# product on top, y's numerator and y, stored at (%esp); x's NaN test,
-# through `scratch` (ECX unless the code at `exit` still needs it), to
-# `exit`; and both parts returned with the frame of `frame` bytes popped.
+# The late delivery: late_parts, x at 4(%esp) and y at (%esp), and both
+# parts returned with the frame of `frame` bytes popped.
 .macro late_delivery exit, frame=8, scratch=%ecx
-	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), \scratch             # x's bits without the sign, shifted
-	cmpl	$0xff000000, \scratch             # above infinity's: x is NaN
-	ja	\exit
+	late_parts \exit, 0, %eax, \scratch
 	movl	(%esp), %edx
 	frame_pop \frame
 	ret
@@ -632,9 +646,7 @@ __asm__(R"asm(
 	fstps	4(%esp)
 	movl	(%esp), %eax
 	movl	4(%esp), %edx
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	x_nan_test .L\name\()_nan
 	frame_pop 8
 	ret
 	left_frame 8
@@ -713,9 +725,7 @@ __asm__(R"asm(
 
 .macro pop_tail
 	pop_parts
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	divsc3_nan_path
+	x_nan_test divsc3_nan_path
 	ret
 	left_frame 8
 .endm
@@ -768,11 +778,11 @@ __asm__(R"asm(
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
 .endm
 
-.macro lean_y
+.macro lean_y tail=pop_parts
 	fnstcw	2(%esp)
 	test_symmetric_rounding 2
 	late_product (%esp)
-	pop_parts
+	\tail
 .endm
 
 	candidate path_lean
@@ -788,12 +798,7 @@ __asm__(R"asm(
 	candidate path_lean_integer_nan
 	lean_head
 	fstps	4(%esp)
-	lean_y
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	divsc3_nan_path
-	ret
-	left_frame 8
+	lean_y pop_tail
 	end_candidate path_lean_integer_nan, 8, 0
 )asm");
 
@@ -1105,13 +1110,7 @@ __asm__(R"asm(
 	fnstcw	\frame+2(%rsp)
 	testb	$0x0c, \frame+3(%rsp)
 	late_product \frame(%rsp)
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)                       # y, denominator's slot gone
-	fstps	\frame(%rsp)
-	movl	\frame+4(%rsp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
-	ja	.L\name\()_nan
+	late_parts .L\name\()_nan, \frame
 .endm
 
 # Delivery from the frame at `frame`: x at frame+4, y at frame.
@@ -1383,9 +1382,7 @@ __asm__(R"asm(
 	fdivrp	%st, %st(1)
 	fstps	4(%rsp)
 	movl	(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_one_load_nan
+	x_nan_test .Lpath_one_load_nan, %rax
 	movq	(%rsp), %xmm0
 	frame_pop 24
 	ret
@@ -1424,13 +1421,7 @@ __asm__(R"asm(
 	xorps	%xmm4, %xmm6
 	movss	%xmm6, 12(%rsp)                   # b'
 	signed_copies_x87 16, %rsp, %rcx, %rdx
-	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	late_parts .L\name\()_nan, 0, %rax
 	return_parts 32, 0
 	end_candidate \name, 32
 .endm
@@ -1472,13 +1463,7 @@ __asm__(R"asm(
 	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	late_parts .L\name\()_nan, 0, %rax      # y's numerator u' - v * ratio'
 	return_parts 24, 0
 .L\name\()_directed:
 	movss	%xmm0, 8(%rsp)
@@ -1526,13 +1511,7 @@ __asm__(R"asm(
 	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
-	fdivrp	%st, %st(1)
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lflipped_in_place_back
+	late_parts .Lflipped_in_place_back, 0, %rax # y's numerator u' - v * ratio'
 	return_parts 24, 0
 .Lflipped_in_place_back:
 	xorps	%xmm4, %xmm0
@@ -1554,13 +1533,7 @@ __asm__(R"asm(
 // through and the tail written out for both forms: no branch taken.
 __asm__(R"asm(
 .macro kept_tail name
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	late_parts .L\name\()_nan
 	return_parts 24, 0
 .endm
 	candidate path_kept_through
@@ -1625,9 +1598,7 @@ __asm__(R"asm(
 	lean_head
 	lean_y
 	movl	4(%rsp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_lean_integer_nan_nan
+	x_nan_test .Lpath_lean_integer_nan_nan
 	return_parts 24, 0
 	end_candidate path_lean_integer_nan, 24
 )asm");
@@ -1722,13 +1693,7 @@ __asm__(R"asm(
 	fmulp	%st, %st(3)                       # s, denominator, v * (s * ratio)
 	flds	12(%rsp,%rcx,4)
 	fmulp	%st, %st(1)                       # s * u, denominator, ...
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lreference_body_only_nan
+	late_parts .Lreference_body_only_nan, 0, %rax
 	return_parts 24, 0
 	end_candidate reference_body_only, 24
 )asm");
