@@ -1129,6 +1129,18 @@ __asm__(R"asm(
 	ret
 	left_frame \size
 .endm
+
+# The kept path from the comparison on, for the candidates that differ from
+# it only in how they store the operands (a at 8(%rsp) in a 24-byte frame):
+# `compare` (compare_in_memory with c's offset `c`, or
+# compare_in_registers), s to the frame, the x87 body and the delivery.
+.macro kept_from_compare name, compare, c, early_x=0
+	\compare \c
+	movl	%eax, (%rsp)                      # s
+	kept_x87 \name, 8, 0, \early_x
+	return_parts 24, 0, \early_x
+	end_candidate \name, 24
+.endm
 )asm");
 
 // kept: the routine's x86-64 path from its first version to d386d5c, its
@@ -1138,11 +1150,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 	candidate path_kept
 	enter_frame 24
-	compare_in_memory 16
-	movl	%eax, (%rsp)                      # s
-	kept_x87 path_kept, 8, 0
-	return_parts 24, 0
-	end_candidate path_kept, 24
+	kept_from_compare path_kept, compare_in_memory, 16
 )asm");
 
 // kept_at_N: kept, its entry N bytes past a 64-byte boundary.
@@ -1150,11 +1158,7 @@ __asm__(R"asm(
 .macro kept_at name, skew
 	candidate \name, \skew
 	enter_frame 24
-	compare_in_memory 16
-	movl	%eax, (%rsp)
-	kept_x87 \name, 8, 0
-	return_parts 24, 0
-	end_candidate \name, 24
+	kept_from_compare \name, compare_in_memory, 16
 .endm
 	kept_at path_kept_at_0, 0
 	kept_at path_kept_at_16, 16
@@ -1167,11 +1171,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 	candidate path_register_compare
 	enter_frame 24
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_register_compare, 8, 0
-	return_parts 24, 0
-	end_candidate path_register_compare, 24
+	kept_from_compare path_register_compare, compare_in_registers
 )asm");
 
 // early_x: x loaded into %xmm0 just after its store, as the floor does,
@@ -1179,22 +1179,14 @@ __asm__(R"asm(
 __asm__(R"asm(
 	candidate path_early_x
 	enter_frame 24
-	compare_in_memory 16
-	movl	%eax, (%rsp)
-	kept_x87 path_early_x, 8, 0, 1
-	return_parts 24, 0, 1
-	end_candidate path_early_x, 24
+	kept_from_compare path_early_x, compare_in_memory, 16, early_x=1
 )asm");
 
 // register_compare_early_x: both.
 __asm__(R"asm(
 	candidate path_register_compare_early_x
 	enter_frame 24
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_register_compare_early_x, 8, 0, 1
-	return_parts 24, 0, 1
-	end_candidate path_register_compare_early_x, 24
+	kept_from_compare path_register_compare_early_x, compare_in_registers, early_x=1
 )asm");
 
 // x_from_eax: x into %xmm0 from EAX, where the NaN test has its bits, by
@@ -1321,11 +1313,7 @@ __asm__(R"asm(
 	movaps	%xmm2, %xmm5
 	unpcklps %xmm3, %xmm5
 	movq	%xmm5, 16(%rsp)                   # c, d
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_pair_stores, 8, 0
-	return_parts 24, 0
-	end_candidate path_pair_stores, 24
+	kept_from_compare path_pair_stores, compare_in_registers
 )asm");
 
 // pair_divisor: only (c, d), off the dividend's chain, as one 8-byte store;
@@ -1340,11 +1328,7 @@ __asm__(R"asm(
 	movaps	%xmm2, %xmm5
 	unpcklps %xmm3, %xmm5
 	movq	%xmm5, 16(%rsp)                   # c, d
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_pair_divisor, 8, 0
-	return_parts 24, 0
-	end_candidate path_pair_divisor, 24
+	kept_from_compare path_pair_divisor, compare_in_registers
 )asm");
 
 // one_store: all four in one 16-byte store.
@@ -1357,11 +1341,7 @@ __asm__(R"asm(
 	unpcklps %xmm3, %xmm5
 	movlhps	%xmm5, %xmm4
 	movups	%xmm4, 8(%rsp)                    # a, b, c, d
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_one_store, 8, 0
-	return_parts 24, 0
-	end_candidate path_one_store, 24
+	kept_from_compare path_one_store, compare_in_registers
 )asm");
 
 // one_load: the parts in the frame in the quotient's order, x below y, and
@@ -1470,11 +1450,7 @@ __asm__(R"asm(
 	movss	%xmm1, 12(%rsp)
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
-	\compare \c
-	movl	%eax, (%rsp)
-	kept_x87 \name, 8, 0
-	return_parts 24, 0
-	end_candidate \name, 24
+	kept_from_compare \name, \compare, \c
 .endm
 
 	candidate path_flipped
@@ -1522,11 +1498,7 @@ __asm__(R"asm(
 	movss	%xmm1, 12(%rsp)
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
-	compare_in_memory 16
-	movl	%eax, (%rsp)
-	kept_x87 path_flipped_in_place, 8, 0
-	return_parts 24, 0
-	end_candidate path_flipped_in_place, 24
+	kept_from_compare path_flipped_in_place, compare_in_memory, 16
 )asm");
 
 // kept_through: kept with the rounding to nearest or toward zero falling
