@@ -396,6 +396,14 @@ __asm__(R"asm(
 // loaded once from a plain address, s = ±1 beside them, the arithmetic
 // between registers.
 __asm__(R"asm(
+# The bits at `for_a` where the carry is set (formula A), at `for_b`
+# otherwise, to `to`, by EAX.
+.macro choose_bits for_a, for_b, to
+	movl	\for_b, %eax
+	cmovb	\for_a, %eax
+	movl	%eax, \to
+.endm
+
 	candidate path_frame
 	frame_reserve 20
 	# a, b, c, d at 24, 28, 32, 36; p, q, u, v, s at 0, 4, 8, 12, 16.
@@ -405,18 +413,10 @@ __asm__(R"asm(
 	addl	%edx, %edx
 	cmpl	%edx, %eax                        # carry: formula A
 	sbbl	%ecx, %ecx
-	movl	36(%esp), %eax
-	cmovb	32(%esp), %eax
-	movl	%eax, 0(%esp)                     # p
-	movl	32(%esp), %eax
-	cmovb	36(%esp), %eax
-	movl	%eax, 4(%esp)                     # q
-	movl	28(%esp), %eax
-	cmovb	24(%esp), %eax
-	movl	%eax, 8(%esp)                     # u
-	movl	24(%esp), %eax
-	cmovb	28(%esp), %eax
-	movl	%eax, 12(%esp)                    # v
+	choose_bits 32(%esp), 36(%esp), 0(%esp)   # p
+	choose_bits 36(%esp), 32(%esp), 4(%esp)   # q
+	choose_bits 24(%esp), 28(%esp), 8(%esp)   # u
+	choose_bits 28(%esp), 24(%esp), 12(%esp)  # v
 	andl	$0x80000000, %ecx
 	xorl	$0xbf800000, %ecx
 	movl	%ecx, 16(%esp)                    # s
@@ -435,12 +435,8 @@ __asm__(R"asm(
 	frame_reserve 12
 	# a, b, c, d at 16, 20, 24, 28; p, q, s at 0, 4, 8.
 	choose_indices 24
-	movl	28(%esp), %eax
-	cmovb	24(%esp), %eax
-	movl	%eax, 0(%esp)                     # p
-	movl	24(%esp), %eax
-	cmovb	28(%esp), %eax
-	movl	%eax, 4(%esp)                     # q
+	choose_bits 24(%esp), 28(%esp), 0(%esp)   # p
+	choose_bits 28(%esp), 24(%esp), 4(%esp)   # q
 	sign_from_ecx
 	movl	%eax, 8(%esp)                     # s
 	arithmetic_in_registers 0(%esp), 4(%esp), "20(%esp,%ecx,4)", "16(%esp,%edx,4)"
