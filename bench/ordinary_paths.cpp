@@ -895,15 +895,20 @@ __asm__(R"asm(
 	end_candidate path_flipped, 8, 0
 )asm");
 
-// The kept path's code after the arithmetic up to x's numerator, for
-// nearest and toward zero only (no test of the control word), for the
-// references below.
+// The kept path for nearest and toward zero only (no test of the control
+// word) from s on, for the references below: the divisor parts at p and q,
+// the dividend's from the indices in ECX and EDX.
 __asm__(R"asm(
-.macro kept_late_tail name
+.macro kept_late_reference name, p, q
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "\p", "\q", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	fdiv	%st(3), %st
 	fstps	4(%esp)
 	symmetric_product (%esp)
 	late_delivery .L\name\()_nan
+	end_candidate \name, 8, 0
 .endm
 )asm");
 
@@ -939,31 +944,16 @@ __asm__(R"asm(
 
 	candidate reference_kept_untested_mode
 	choose_indices 12
-	leal	1(%ecx,%ecx), %eax
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	kept_late_tail reference_kept_untested_mode
-	end_candidate reference_kept_untested_mode, 8, 0
+	kept_late_reference reference_kept_untested_mode, "24(%esp,%ecx,4)", "20(%esp,%edx,4)"
 
 	candidate reference_kept_late_plain_divisor
 	choose_indices 12
-	leal	1(%ecx,%ecx), %eax
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers 20(%esp), 24(%esp), "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	kept_late_tail reference_kept_late_plain_divisor
-	end_candidate reference_kept_late_plain_divisor, 8, 0
+	kept_late_reference reference_kept_late_plain_divisor, 20(%esp), 24(%esp)
 
 	candidate reference_kept_fixed_indices
 	movl	$-1, %ecx                         # formula A's indices, whatever c and d
 	movl	$1, %edx
-	leal	1(%ecx,%ecx), %eax
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	kept_late_tail reference_kept_fixed_indices
-	end_candidate reference_kept_fixed_indices, 8, 0
+	kept_late_reference reference_kept_fixed_indices, "24(%esp,%ecx,4)", "20(%esp,%edx,4)"
 
 	candidate reference_kept_plain_divisor
 	choose_indices 12
