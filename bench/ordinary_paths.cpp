@@ -1127,6 +1127,14 @@ __asm__(R"asm(
 	return_parts 24, 0, \early_x
 	end_candidate \name, 24
 .endm
+
+# The same from the x87 body on, for the candidates that store p, q, u, v
+# where the body reads them, at the addresses given (s at (%rsp)).
+.macro kept_from_x87 name, p, q, u, v
+	kept_x87_at \name, 0, "\p", "\q", "\u", "\v"
+	return_parts 24, 0
+	end_candidate \name, 24
+.endm
 )asm");
 
 // kept: the routine's x86-64 path from its first version to d386d5c, its
@@ -1205,9 +1213,7 @@ __asm__(R"asm(
 	movss	%xmm3, 16(%rsp,%rdx,4)            # d: q for A, p for B
 	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
 	movss	%xmm1, 8(%rsp,%rdx,4)             # b: v for A, u for B
-	kept_x87_at path_placed_stores, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
-	return_parts 24, 0
-	end_candidate path_placed_stores, 24
+	kept_from_x87 path_placed_stores, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
 )asm");
 
 // placed_divisor and placed_dividend: placed_stores for one pair only, the
@@ -1221,9 +1227,7 @@ __asm__(R"asm(
 	movl	%eax, (%rsp)
 	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
 	movss	%xmm3, 16(%rsp,%rdx,4)            # d
-	kept_x87_at path_placed_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
-	return_parts 24, 0
-	end_candidate path_placed_divisor, 24
+	kept_from_x87 path_placed_divisor, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
 
 	candidate path_placed_dividend
 	frame_reserve 24
@@ -1233,9 +1237,7 @@ __asm__(R"asm(
 	movl	%eax, (%rsp)
 	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
 	movss	%xmm1, 8(%rsp,%rdx,4)             # b
-	kept_x87_at path_placed_dividend, 0, "20(%rsp,%rcx,4)", "16(%rsp,%rdx,4)", 8(%rsp), 12(%rsp)
-	return_parts 24, 0
-	end_candidate path_placed_dividend, 24
+	kept_from_x87 path_placed_dividend, "20(%rsp,%rcx,4)", "16(%rsp,%rdx,4)", 8(%rsp), 12(%rsp)
 )asm");
 
 // register_select: each pair put in the formula's order in SSE registers,
@@ -1271,9 +1273,7 @@ __asm__(R"asm(
 	movss	%xmm6, 8(%rsp)                    # u
 	xorps	%xmm1, %xmm7
 	movss	%xmm7, 12(%rsp)                   # v
-	kept_x87_at path_register_select, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
-	return_parts 24, 0
-	end_candidate path_register_select, 24
+	kept_from_x87 path_register_select, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
 
 	candidate path_register_select_divisor
 	frame_reserve 24
@@ -1282,9 +1282,7 @@ __asm__(R"asm(
 	compare_in_registers
 	movl	%eax, (%rsp)
 	select_divisor
-	kept_x87_at path_register_select_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
-	return_parts 24, 0
-	end_candidate path_register_select_divisor, 24
+	kept_from_x87 path_register_select_divisor, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
 )asm");
 
 // pair_stores: the operands stored as two 8-byte pairs, (a, b) and (c, d),
