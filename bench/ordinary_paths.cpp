@@ -127,9 +127,9 @@ __asm__(R"asm(
 .endm
 
 # The late parts, for x stored at `at`+4 above the stack pointer and tested
-# on its bits once both parts are stored: from s * u (or u'), the
+# on its bits only once both parts are stored: from s * u (or u'), the
 # denominator and y's product on top, y's numerator and y, stored at `at`;
-# x's bits into EAX and their NaN test.
+# then x's bits into EAX and their NaN test.
 .macro late_parts exit, at=0, base=%eax, scratch=%ecx
 	fsubp	%st, %st(2)                       # denominator, y's numerator
 	fdivrp	%st, %st(1)                       # y
@@ -138,37 +138,37 @@ __asm__(R"asm(
 	x_nan_test \exit, \base, \scratch
 .endm
 
-# signed_copies' x87 body, on either ABI: the stack pointer `sp`, a at
-# `a`(sp), a' and b' (each with formula A's sign flipped) at 8 and
-# 12(sp), s and the control word at (sp), p, q, u, v, a', b' chosen by the
-# comparison's indices `i` (-1 for formula A, 0 for B) and `j` (1 for A, 0
-# for B).  x goes to 4(sp); s * u (as u'), the denominator and y's product
-# are left for y's numerator.
-.macro signed_copies_x87 a, sp, i, j
-	flds	\a+12(\sp,\i,4)                   # p
-	flds	\a+8(\sp,\j,4)                    # q, p
+# signed_copies' x87 body, on either ABI, offsets from the stack pointer:
+# a at `a`, a' and b' (a and b with formula A's sign flipped) at 8 and 12,
+# s and the control word at 0; p, q, u, v, a', b' chosen by the
+# comparison's indices in `i` (-1 for formula A, 0 for B) and `j` (1 for A,
+# 0 for B).  x goes to 4; s * u (as u'), the denominator and y's product are
+# left for y's numerator.
+.macro signed_copies_x87 a, i, j
+	flds	\a+12(stack_pointer,\i,4)         # p
+	flds	\a+8(stack_pointer,\j,4)          # q, p
 	fld	%st(1)
 	fdiv	%st(1), %st                       # ratio, q, p
 	fmul	%st, %st(2)
 	fxch	%st(2)
 	faddp	%st, %st(1)                       # denominator, ratio
-	flds	\a+4(\sp,\i,4)                    # u, denominator, ratio
+	flds	\a+4(stack_pointer,\i,4)          # u, denominator, ratio
 	fmul	%st(2), %st                       # u * ratio, denominator, ratio
-	flds	\a(\sp,\j,4)                      # v, u * ratio, denominator, ratio
+	flds	\a(stack_pointer,\j,4)            # v, u * ratio, denominator, ratio
 	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
 	fdiv	%st(1), %st                       # x, denominator, ratio
-	fstps	4(\sp)                           # denominator, ratio
-	fnstcw	2(\sp)
-	testb	$0x0c, 3(\sp)
+	fstps	4(stack_pointer)                  # denominator, ratio
+	fnstcw	2(stack_pointer)
+	testb	$0x0c, 3(stack_pointer)
 	jp	1f
-	flds	\a(\sp,\j,4)                      # v, denominator, ratio
+	flds	\a(stack_pointer,\j,4)            # v, denominator, ratio
 	fmulp	%st, %st(2)                       # denominator, v * ratio
-	filds	(\sp)
+	filds	(stack_pointer)
 	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
 	jmp	2f
-1:	flds	8(\sp,\j,4)                       # v', denominator, ratio
+1:	flds	8(stack_pointer,\j,4)             # v', denominator, ratio
 	fmulp	%st, %st(2)                       # denominator, v' * ratio
-2:	flds	12(\sp,\i,4)                      # u' = s * u, denominator, ...
+2:	flds	12(stack_pointer,\i,4)            # u' = s * u, denominator, ...
 .endm
 )asm");
 
@@ -847,7 +847,7 @@ __asm__(R"asm(
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
 	frame_push %eax                           # s, x's word, a', b'; a at 20(%esp)
-	signed_copies_x87 20, %esp, %ecx, %edx
+	signed_copies_x87 20, %ecx, %edx
 	late_delivery .Lpath_signed_copies_nan, 16
 	end_candidate path_signed_copies, 16, 0
 )asm");
@@ -1384,7 +1384,7 @@ __asm__(R"asm(
 	movaps	%xmm1, %xmm6
 	xorps	%xmm4, %xmm6
 	movss	%xmm6, 12(%rsp)                   # b'
-	signed_copies_x87 16, %rsp, %rcx, %rdx
+	signed_copies_x87 16, %rcx, %rdx
 	late_parts .L\name\()_nan, 0, %rax
 	return_parts 32, 0
 	end_candidate \name, 32
@@ -1427,7 +1427,7 @@ __asm__(R"asm(
 	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	late_parts .L\name\()_nan, 0, %rax      # y's numerator u' - v * ratio'
+	late_parts .L\name\()_nan, 0, %rax        # y's numerator u' - v * ratio'
 	return_parts 24, 0
 .L\name\()_directed:
 	movss	%xmm0, 8(%rsp)
