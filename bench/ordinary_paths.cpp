@@ -84,6 +84,92 @@ __asm__(R"asm(
 .macro left_frame size
 	.cfi_adjust_cfa_offset \size
 .endm
+
+# y's products by s = +-1, at `s` as an integer (`load` filds) or as a
+# binary32 (flds), from v, u, the denominator and the ratio on the register
+# stack.  symmetric_product leaves s * u, the denominator and
+# v * (s * ratio), the form for rounding to nearest or toward zero, whose
+# product by s lies off y's chain; directed_product leaves s * u, the
+# denominator and s * (v * ratio), right in every direction; late_product
+# takes the one that the parity flag of the control word's test picks
+# (set: the symmetric one).
+.macro symmetric_product s, load=filds
+	\load	\s                                # s, v, u, denominator, ratio
+	fmul	%st, %st(4)                       # s, v, u, denominator, s * ratio
+	fmulp	%st, %st(2)                       # v, s * u, denominator, s * ratio
+	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+.endm
+
+.macro directed_product s
+	fmulp	%st, %st(3)                       # u, denominator, v * ratio
+	filds	\s
+	fmul	%st, %st(3)
+	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+.endm
+
+.macro late_product s
+	jp	1f
+	directed_product \s
+	jmp	2f
+1:	symmetric_product \s
+2:
+.endm
+
+# x's NaN test on its binary32 bits in EAX, to `exit`: doubled, without
+# the sign, they lie above infinity's just when x is NaN.  `base` addresses
+# the doubling (on x86-64 %rax, or %eax with its address-size prefix, as
+# some candidates were measured), `scratch` holds it (ECX unless the code at
+# `exit` still needs it).
+.macro x_nan_test exit, base=%eax, scratch=%ecx
+	leal	(\base,\base), \scratch
+	cmpl	$0xff000000, \scratch
+	ja	\exit
+.endm
+
+# The late parts, for x stored at `at`+4 above the stack pointer and tested
+# on its bits only once both parts are stored: from s * u (or u'), the
+# denominator and y's product on top, y's numerator and y, stored at `at`;
+# then x's bits into EAX and their NaN test.
+.macro late_parts exit, at=0, base=%eax, scratch=%ecx
+	fsubp	%st, %st(2)                       # denominator, y's numerator
+	fdivrp	%st, %st(1)                       # y
+	fstps	\at(stack_pointer)
+	movl	\at+4(stack_pointer), %eax
+	x_nan_test \exit, \base, \scratch
+.endm
+
+# signed_copies' x87 body, on either ABI, offsets from the stack pointer:
+# a at `a`, a' and b' (a and b with formula A's sign flipped) at 8 and 12,
+# s and the control word at 0; p, q, u, v, a', b' chosen by the
+# comparison's indices in `i` (-1 for formula A, 0 for B) and `j` (1 for A,
+# 0 for B).  x goes to 4; s * u (as u'), the denominator and y's product are
+# left for y's numerator.
+.macro signed_copies_x87 a, i, j
+	flds	\a+12(stack_pointer,\i,4)         # p
+	flds	\a+8(stack_pointer,\j,4)          # q, p
+	fld	%st(1)
+	fdiv	%st(1), %st                       # ratio, q, p
+	fmul	%st, %st(2)
+	fxch	%st(2)
+	faddp	%st, %st(1)                       # denominator, ratio
+	flds	\a+4(stack_pointer,\i,4)          # u, denominator, ratio
+	fmul	%st(2), %st                       # u * ratio, denominator, ratio
+	flds	\a(stack_pointer,\j,4)            # v, u * ratio, denominator, ratio
+	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
+	fdiv	%st(1), %st                       # x, denominator, ratio
+	fstps	4(stack_pointer)                  # denominator, ratio
+	fnstcw	2(stack_pointer)
+	testb	$0x0c, 3(stack_pointer)
+	jp	1f
+	flds	\a(stack_pointer,\j,4)            # v, denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v * ratio
+	filds	(stack_pointer)
+	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
+	jmp	2f
+1:	flds	8(stack_pointer,\j,4)             # v', denominator, ratio
+	fmulp	%st, %st(2)                       # denominator, v' * ratio
+2:	flds	12(stack_pointer,\i,4)            # u' = s * u, denominator, ...
+.endm
 )asm");
 
 // The arguments' offsets on entry: a, b, c, d at 4, 8, 12 and 16(%esp).
@@ -118,6 +204,16 @@ __asm__(
 	fstps	8+\frame(%esp)
 	movl	4+\frame(%esp), %eax
 	movl	8+\frame(%esp), %edx
+	frame_pop \frame
+	ret
+	left_frame \frame
+.endm
+
+# The late delivery: late_parts, x at 4(%esp) and y at (%esp), and both
+# parts returned with the frame of `frame` bytes popped.
+.macro late_delivery exit, frame=8, scratch=%ecx
+	late_parts \exit, 0, %eax, \scratch
+	movl	(%esp), %edx
 	frame_pop \frame
 	ret
 	left_frame \frame
@@ -300,6 +396,14 @@ __asm__(R"asm(
 // loaded once from a plain address, s = ±1 beside them, the arithmetic
 // between registers.
 __asm__(R"asm(
+# The bits at `for_a` where the carry is set (formula A), at `for_b`
+# otherwise, to `to`, by EAX.
+.macro choose_bits for_a, for_b, to
+	movl	\for_b, %eax
+	cmovb	\for_a, %eax
+	movl	%eax, \to
+.endm
+
 	candidate path_frame
 	frame_reserve 20
 	# a, b, c, d at 24, 28, 32, 36; p, q, u, v, s at 0, 4, 8, 12, 16.
@@ -309,18 +413,10 @@ __asm__(R"asm(
 	addl	%edx, %edx
 	cmpl	%edx, %eax                        # carry: formula A
 	sbbl	%ecx, %ecx
-	movl	36(%esp), %eax
-	cmovb	32(%esp), %eax
-	movl	%eax, 0(%esp)                     # p
-	movl	32(%esp), %eax
-	cmovb	36(%esp), %eax
-	movl	%eax, 4(%esp)                     # q
-	movl	28(%esp), %eax
-	cmovb	24(%esp), %eax
-	movl	%eax, 8(%esp)                     # u
-	movl	24(%esp), %eax
-	cmovb	28(%esp), %eax
-	movl	%eax, 12(%esp)                    # v
+	choose_bits 32(%esp), 36(%esp), 0(%esp)   # p
+	choose_bits 36(%esp), 32(%esp), 4(%esp)   # q
+	choose_bits 24(%esp), 28(%esp), 8(%esp)   # u
+	choose_bits 28(%esp), 24(%esp), 12(%esp)  # v
 	andl	$0x80000000, %ecx
 	xorl	$0xbf800000, %ecx
 	movl	%ecx, 16(%esp)                    # s
@@ -339,12 +435,8 @@ __asm__(R"asm(
 	frame_reserve 12
 	# a, b, c, d at 16, 20, 24, 28; p, q, s at 0, 4, 8.
 	choose_indices 24
-	movl	28(%esp), %eax
-	cmovb	24(%esp), %eax
-	movl	%eax, 0(%esp)                     # p
-	movl	24(%esp), %eax
-	cmovb	28(%esp), %eax
-	movl	%eax, 4(%esp)                     # q
+	choose_bits 24(%esp), 28(%esp), 0(%esp)   # p
+	choose_bits 28(%esp), 24(%esp), 4(%esp)   # q
 	sign_from_ecx
 	movl	%eax, 8(%esp)                     # s
 	arithmetic_in_registers 0(%esp), 4(%esp), "20(%esp,%ecx,4)", "16(%esp,%edx,4)"
@@ -478,11 +570,7 @@ __asm__(R"asm(
 // control word over the lower copy's low half.
 __asm__(R"asm(
 .macro symmetric_y_numerator s
-	# v, u, denominator, ratio
-	flds	\s                                # s, v, u, denominator, ratio
-	fmul	%st, %st(4)                       # s, v, u, denominator, s * ratio
-	fmulp	%st, %st(2)                       # v, s * u, denominator, s * ratio
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	symmetric_product \s, flds
 	fsubrp	%st, %st(2)                       # denominator, y's numerator
 .endm
 
@@ -527,17 +615,11 @@ __asm__(R"asm(
 	store_x path_symmetric_ratio_word, 4
 	test_symmetric_rounding 2
 	jnp	.Lsymmetric_ratio_word_directed
-	filds	(%esp)                            # s, v, u, denominator, ratio
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
+	symmetric_product (%esp)
 	fsubrp	%st, %st(2)
 	return_y 4
 .Lsymmetric_ratio_word_directed:
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
+	directed_product (%esp)
 	fsubrp	%st, %st(2)
 	return_y 4
 	end_candidate path_symmetric_ratio_word, 4, 5
@@ -560,9 +642,7 @@ __asm__(R"asm(
 	fstps	4(%esp)
 	movl	(%esp), %eax
 	movl	4(%esp), %edx
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	x_nan_test .L\name\()_nan
 	frame_pop 8
 	ret
 	left_frame 8
@@ -578,27 +658,8 @@ __asm__(R"asm(
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
 	fstps	4(%esp)                           # v, u, denominator, ratio
 	test_symmetric_rounding 2
-	jp	1f
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	jmp	2f
-1:	filds	(%esp)                            # s, v, u, denominator, ratio
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
-2:	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx                 # x's bits without the sign, shifted
-	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
-	ja	.Lpath_symmetric_late_nan_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_product (%esp)
+	late_delivery .Lpath_symmetric_late_nan_nan
 	end_candidate path_symmetric_late_nan, 8, 0
 )asm");
 
@@ -620,38 +681,11 @@ __asm__(R"asm(
 	test_symmetric_rounding 2
 .endm
 
-# y's product by the form that test_symmetric_rounding's parity flag picks,
-# s from the frame's word at (%esp): v * (s * ratio) rounding to nearest or
-# toward zero, s * (v * ratio) otherwise, beside s * u and the denominator.
-.macro late_cw_product
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	(%esp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:
-.endm
-
 .macro late_cw name, skew=-1
 	candidate \name, \skew
 	late_cw_head
-	late_cw_product
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_product (%esp)
+	late_delivery .L\name\()_nan
 	end_candidate \name, 8, 0
 .endm
 	late_cw path_symmetric_late_cw
@@ -687,9 +721,7 @@ __asm__(R"asm(
 
 .macro pop_tail
 	pop_parts
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	divsc3_nan_path
+	x_nan_test divsc3_nan_path
 	ret
 	left_frame 8
 .endm
@@ -698,7 +730,7 @@ __asm__(R"asm(
 .macro late_cw_pop name, skew=-1
 	candidate \name, \skew
 	late_cw_head
-	late_cw_product
+	late_product (%esp)
 	pop_tail
 	end_candidate \name, 8, 0
 .endm
@@ -707,15 +739,9 @@ __asm__(R"asm(
 	candidate \name, \skew
 	late_cw_head
 	jnp	1f
-	filds	(%esp)                            # s, v, u, denominator, ratio
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
+	symmetric_product (%esp)
 	pop_tail
-1:	fmulp	%st, %st(3)
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
+1:	directed_product (%esp)
 	pop_tail
 	end_candidate \name, 8, 0
 .endm
@@ -748,11 +774,11 @@ __asm__(R"asm(
 	fdiv	%st(3), %st                       # x, v, u, denominator, ratio
 .endm
 
-.macro lean_y
+.macro lean_y tail=pop_parts
 	fnstcw	2(%esp)
 	test_symmetric_rounding 2
-	late_cw_product
-	pop_parts
+	late_product (%esp)
+	\tail
 .endm
 
 	candidate path_lean
@@ -768,12 +794,7 @@ __asm__(R"asm(
 	candidate path_lean_integer_nan
 	lean_head
 	fstps	4(%esp)
-	lean_y
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	divsc3_nan_path
-	ret
-	left_frame 8
+	lean_y pop_tail
 	end_candidate path_lean_integer_nan, 8, 0
 )asm");
 
@@ -826,41 +847,8 @@ __asm__(R"asm(
 	leal	1(%ecx,%ecx), %eax                # s: A -1, B 1
 	frame_push %eax
 	frame_push %eax                           # s, x's word, a', b'; a at 20(%esp)
-	flds	32(%esp,%ecx,4)                   # p
-	flds	28(%esp,%edx,4)                   # q, p
-	fld	%st(1)
-	fdiv	%st(1), %st                       # ratio, q, p
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)                       # denominator, ratio
-	flds	24(%esp,%ecx,4)                   # u
-	fmul	%st(2), %st                       # u * ratio, denominator, ratio
-	flds	20(%esp,%edx,4)                   # v, u * ratio, denominator, ratio
-	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
-	fdiv	%st(1), %st                       # x, denominator, ratio
-	fstps	4(%esp)
-	fnstcw	2(%esp)
-	testb	$0x0c, 3(%esp)
-	jp	1f
-	flds	20(%esp,%edx,4)                   # v, denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v * ratio
-	filds	(%esp)
-	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
-	jmp	2f
-1:	flds	8(%esp,%edx,4)                    # v', denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v' * ratio
-2:	flds	12(%esp,%ecx,4)                   # u', denominator, ...
-	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_signed_copies_nan
-	movl	(%esp), %edx
-	frame_pop 16
-	ret
-	left_frame 16
+	signed_copies_x87 20, %ecx, %edx
+	late_delivery .Lpath_signed_copies_nan, 16
 	end_candidate path_signed_copies, 16, 0
 )asm");
 
@@ -889,17 +877,7 @@ __asm__(R"asm(
 	fdiv	%st(3), %st                       # x, v, u', denominator, ratio'
 	fstps	4(%esp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %edx
-	cmpl	$0xff000000, %edx
-	ja	.Lflipped_back
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	late_delivery .Lflipped_back, 8, %edx     # y's numerator u' - v * ratio'
 .Lflipped_back:
 	shll	$31, %ecx
 	xorl	%ecx, 12(%esp)
@@ -912,46 +890,25 @@ __asm__(R"asm(
 	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	fdiv	%st(3), %st
 	fstps	4(%esp)
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	(%esp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_flipped_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	directed_product (%esp)
+	late_delivery .Lpath_flipped_nan
 	end_candidate path_flipped, 8, 0
 )asm");
 
-// The kept path's code after the arithmetic up to x's numerator, for
-// nearest and toward zero only (no test of the control word), for the
-// references below.
+// The kept path for nearest and toward zero only (no test of the control
+// word) from s on, for the references below: the divisor parts at p and q,
+// the dividend's from the indices in ECX and EDX.
 __asm__(R"asm(
-.macro kept_late_tail name
+.macro kept_late_reference name, p, q
+	leal	1(%ecx,%ecx), %eax
+	frame_push %eax
+	frame_push %eax
+	arithmetic_in_registers "\p", "\q", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
 	fdiv	%st(3), %st
 	fstps	4(%esp)
-	filds	(%esp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%esp)
-	movl	4(%esp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
-	movl	(%esp), %edx
-	frame_pop 8
-	ret
-	left_frame 8
+	symmetric_product (%esp)
+	late_delivery .L\name\()_nan
+	end_candidate \name, 8, 0
 .endm
 )asm");
 
@@ -987,31 +944,16 @@ __asm__(R"asm(
 
 	candidate reference_kept_untested_mode
 	choose_indices 12
-	leal	1(%ecx,%ecx), %eax
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	kept_late_tail reference_kept_untested_mode
-	end_candidate reference_kept_untested_mode, 8, 0
+	kept_late_reference reference_kept_untested_mode, "24(%esp,%ecx,4)", "20(%esp,%edx,4)"
 
 	candidate reference_kept_late_plain_divisor
 	choose_indices 12
-	leal	1(%ecx,%ecx), %eax
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers 20(%esp), 24(%esp), "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	kept_late_tail reference_kept_late_plain_divisor
-	end_candidate reference_kept_late_plain_divisor, 8, 0
+	kept_late_reference reference_kept_late_plain_divisor, 20(%esp), 24(%esp)
 
 	candidate reference_kept_fixed_indices
 	movl	$-1, %ecx                         # formula A's indices, whatever c and d
 	movl	$1, %edx
-	leal	1(%ecx,%ecx), %eax
-	frame_push %eax
-	frame_push %eax
-	arithmetic_in_registers "24(%esp,%ecx,4)", "20(%esp,%edx,4)", "16(%esp,%ecx,4)", "12(%esp,%edx,4)"
-	kept_late_tail reference_kept_fixed_indices
-	end_candidate reference_kept_fixed_indices, 8, 0
+	kept_late_reference reference_kept_fixed_indices, "24(%esp,%ecx,4)", "20(%esp,%edx,4)"
 
 	candidate reference_kept_plain_divisor
 	choose_indices 12
@@ -1153,23 +1095,8 @@ __asm__(R"asm(
 	.endif
 	fnstcw	\frame+2(%rsp)
 	testb	$0x0c, \frame+3(%rsp)
-	jp	1f
-	fmulp	%st, %st(3)                       # u, denominator, v * ratio
-	filds	\frame(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)                       # s * u, denominator, s * (v * ratio)
-	jmp	2f
-1:	filds	\frame(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)                       # s * u, denominator, v * (s * ratio)
-2:	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)                       # y, denominator's slot gone
-	fstps	\frame(%rsp)
-	movl	\frame+4(%rsp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx                 # above infinity's: x is NaN
-	ja	.L\name\()_nan
+	late_product \frame(%rsp)
+	late_parts .L\name\()_nan, \frame
 .endm
 
 # Delivery from the frame at `frame`: x at frame+4, y at frame.
@@ -1188,6 +1115,26 @@ __asm__(R"asm(
 	ret
 	left_frame \size
 .endm
+
+# The kept path from the comparison on, for the candidates that differ from
+# it only in how they store the operands (a at 8(%rsp) in a 24-byte frame):
+# `compare` (compare_in_memory with c's offset `c`, or
+# compare_in_registers), s to the frame, the x87 body and the delivery.
+.macro kept_from_compare name, compare, c, early_x=0
+	\compare \c
+	movl	%eax, (%rsp)                      # s
+	kept_x87 \name, 8, 0, \early_x
+	return_parts 24, 0, \early_x
+	end_candidate \name, 24
+.endm
+
+# The same from the x87 body on, for the candidates that store p, q, u, v
+# where the body reads them, at the addresses given (s at (%rsp)).
+.macro kept_from_x87 name, p, q, u, v
+	kept_x87_at \name, 0, "\p", "\q", "\u", "\v"
+	return_parts 24, 0
+	end_candidate \name, 24
+.endm
 )asm");
 
 // kept: the routine's x86-64 path from its first version to d386d5c, its
@@ -1197,11 +1144,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 	candidate path_kept
 	enter_frame 24
-	compare_in_memory 16
-	movl	%eax, (%rsp)                      # s
-	kept_x87 path_kept, 8, 0
-	return_parts 24, 0
-	end_candidate path_kept, 24
+	kept_from_compare path_kept, compare_in_memory, 16
 )asm");
 
 // kept_at_N: kept, its entry N bytes past a 64-byte boundary.
@@ -1209,11 +1152,7 @@ __asm__(R"asm(
 .macro kept_at name, skew
 	candidate \name, \skew
 	enter_frame 24
-	compare_in_memory 16
-	movl	%eax, (%rsp)
-	kept_x87 \name, 8, 0
-	return_parts 24, 0
-	end_candidate \name, 24
+	kept_from_compare \name, compare_in_memory, 16
 .endm
 	kept_at path_kept_at_0, 0
 	kept_at path_kept_at_16, 16
@@ -1226,11 +1165,7 @@ __asm__(R"asm(
 __asm__(R"asm(
 	candidate path_register_compare
 	enter_frame 24
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_register_compare, 8, 0
-	return_parts 24, 0
-	end_candidate path_register_compare, 24
+	kept_from_compare path_register_compare, compare_in_registers
 )asm");
 
 // early_x: x loaded into %xmm0 just after its store, as the floor does,
@@ -1238,22 +1173,14 @@ __asm__(R"asm(
 __asm__(R"asm(
 	candidate path_early_x
 	enter_frame 24
-	compare_in_memory 16
-	movl	%eax, (%rsp)
-	kept_x87 path_early_x, 8, 0, 1
-	return_parts 24, 0, 1
-	end_candidate path_early_x, 24
+	kept_from_compare path_early_x, compare_in_memory, 16, early_x=1
 )asm");
 
 // register_compare_early_x: both.
 __asm__(R"asm(
 	candidate path_register_compare_early_x
 	enter_frame 24
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_register_compare_early_x, 8, 0, 1
-	return_parts 24, 0, 1
-	end_candidate path_register_compare_early_x, 24
+	kept_from_compare path_register_compare_early_x, compare_in_registers, early_x=1
 )asm");
 
 // x_from_eax: x into %xmm0 from EAX, where the NaN test has its bits, by
@@ -1286,9 +1213,7 @@ __asm__(R"asm(
 	movss	%xmm3, 16(%rsp,%rdx,4)            # d: q for A, p for B
 	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
 	movss	%xmm1, 8(%rsp,%rdx,4)             # b: v for A, u for B
-	kept_x87_at path_placed_stores, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
-	return_parts 24, 0
-	end_candidate path_placed_stores, 24
+	kept_from_x87 path_placed_stores, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
 )asm");
 
 // placed_divisor and placed_dividend: placed_stores for one pair only, the
@@ -1302,9 +1227,7 @@ __asm__(R"asm(
 	movl	%eax, (%rsp)
 	movss	%xmm2, 20(%rsp,%rcx,4)            # c: p for A, q for B
 	movss	%xmm3, 16(%rsp,%rdx,4)            # d
-	kept_x87_at path_placed_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
-	return_parts 24, 0
-	end_candidate path_placed_divisor, 24
+	kept_from_x87 path_placed_divisor, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
 
 	candidate path_placed_dividend
 	frame_reserve 24
@@ -1314,9 +1237,7 @@ __asm__(R"asm(
 	movl	%eax, (%rsp)
 	movss	%xmm0, 12(%rsp,%rcx,4)            # a: u for A, v for B
 	movss	%xmm1, 8(%rsp,%rdx,4)             # b
-	kept_x87_at path_placed_dividend, 0, "20(%rsp,%rcx,4)", "16(%rsp,%rdx,4)", 8(%rsp), 12(%rsp)
-	return_parts 24, 0
-	end_candidate path_placed_dividend, 24
+	kept_from_x87 path_placed_dividend, "20(%rsp,%rcx,4)", "16(%rsp,%rdx,4)", 8(%rsp), 12(%rsp)
 )asm");
 
 // register_select: each pair put in the formula's order in SSE registers,
@@ -1352,9 +1273,7 @@ __asm__(R"asm(
 	movss	%xmm6, 8(%rsp)                    # u
 	xorps	%xmm1, %xmm7
 	movss	%xmm7, 12(%rsp)                   # v
-	kept_x87_at path_register_select, 0, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
-	return_parts 24, 0
-	end_candidate path_register_select, 24
+	kept_from_x87 path_register_select, 16(%rsp), 20(%rsp), 8(%rsp), 12(%rsp)
 
 	candidate path_register_select_divisor
 	frame_reserve 24
@@ -1363,9 +1282,7 @@ __asm__(R"asm(
 	compare_in_registers
 	movl	%eax, (%rsp)
 	select_divisor
-	kept_x87_at path_register_select_divisor, 0, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
-	return_parts 24, 0
-	end_candidate path_register_select_divisor, 24
+	kept_from_x87 path_register_select_divisor, 16(%rsp), 20(%rsp), "12(%rsp,%rcx,4)", "8(%rsp,%rdx,4)"
 )asm");
 
 // pair_stores: the operands stored as two 8-byte pairs, (a, b) and (c, d),
@@ -1380,11 +1297,7 @@ __asm__(R"asm(
 	movaps	%xmm2, %xmm5
 	unpcklps %xmm3, %xmm5
 	movq	%xmm5, 16(%rsp)                   # c, d
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_pair_stores, 8, 0
-	return_parts 24, 0
-	end_candidate path_pair_stores, 24
+	kept_from_compare path_pair_stores, compare_in_registers
 )asm");
 
 // pair_divisor: only (c, d), off the dividend's chain, as one 8-byte store;
@@ -1399,11 +1312,7 @@ __asm__(R"asm(
 	movaps	%xmm2, %xmm5
 	unpcklps %xmm3, %xmm5
 	movq	%xmm5, 16(%rsp)                   # c, d
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_pair_divisor, 8, 0
-	return_parts 24, 0
-	end_candidate path_pair_divisor, 24
+	kept_from_compare path_pair_divisor, compare_in_registers
 )asm");
 
 // one_store: all four in one 16-byte store.
@@ -1416,11 +1325,7 @@ __asm__(R"asm(
 	unpcklps %xmm3, %xmm5
 	movlhps	%xmm5, %xmm4
 	movups	%xmm4, 8(%rsp)                    # a, b, c, d
-	compare_in_registers
-	movl	%eax, (%rsp)
-	kept_x87 path_one_store, 8, 0
-	return_parts 24, 0
-	end_candidate path_one_store, 24
+	kept_from_compare path_one_store, compare_in_registers
 )asm");
 
 // one_load: the parts in the frame in the quotient's order, x below y, and
@@ -1436,23 +1341,12 @@ __asm__(R"asm(
 	fstps	(%rsp)
 	fnstcw	6(%rsp)
 	testb	$0x0c, 7(%rsp)
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	4(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	4(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:	fsubp	%st, %st(2)
+	late_product 4(%rsp)
+	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	4(%rsp)
 	movl	(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_one_load_nan
+	x_nan_test .Lpath_one_load_nan, %rax
 	movq	(%rsp), %xmm0
 	frame_pop 24
 	ret
@@ -1490,37 +1384,8 @@ __asm__(R"asm(
 	movaps	%xmm1, %xmm6
 	xorps	%xmm4, %xmm6
 	movss	%xmm6, 12(%rsp)                   # b'
-	flds	28(%rsp,%rcx,4)                   # p
-	flds	24(%rsp,%rdx,4)                   # q, p
-	fld	%st(1)
-	fdiv	%st(1), %st                       # ratio, q, p
-	fmul	%st, %st(2)
-	fxch	%st(2)
-	faddp	%st, %st(1)                       # denominator, ratio
-	flds	20(%rsp,%rcx,4)                   # u, denominator, ratio
-	fmul	%st(2), %st                       # u * ratio, denominator, ratio
-	flds	16(%rsp,%rdx,4)                   # v, u * ratio, denominator, ratio
-	faddp	%st, %st(1)                       # x's numerator, denominator, ratio
-	fdiv	%st(1), %st                       # x, denominator, ratio
-	fstps	4(%rsp)                           # denominator, ratio
-	fnstcw	2(%rsp)
-	testb	$0x0c, 3(%rsp)
-	jp	1f
-	flds	16(%rsp,%rdx,4)                   # v, denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v * ratio
-	filds	(%rsp)
-	fmulp	%st, %st(2)                       # denominator, s * (v * ratio)
-	jmp	2f
-1:	flds	8(%rsp,%rdx,4)                    # v', denominator, ratio
-	fmulp	%st, %st(2)                       # denominator, v' * ratio
-2:	flds	12(%rsp,%rcx,4)                   # u' = s * u, denominator, ...
-	fsubp	%st, %st(2)                       # denominator, y's numerator
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	signed_copies_x87 16, %rcx, %rdx
+	late_parts .L\name\()_nan, 0, %rax
 	return_parts 32, 0
 	end_candidate \name, 32
 .endm
@@ -1562,24 +1427,14 @@ __asm__(R"asm(
 	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
-	fdivrp	%st, %st(1)                       # y
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	late_parts .L\name\()_nan, 0, %rax        # y's numerator u' - v * ratio'
 	return_parts 24, 0
 .L\name\()_directed:
 	movss	%xmm0, 8(%rsp)
 	movss	%xmm1, 12(%rsp)
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
-	\compare \c
-	movl	%eax, (%rsp)
-	kept_x87 \name, 8, 0
-	return_parts 24, 0
-	end_candidate \name, 24
+	kept_from_compare \name, \compare, \c
 .endm
 
 	candidate path_flipped
@@ -1616,13 +1471,7 @@ __asm__(R"asm(
 	kept_x 8                                 # x, v, u', denominator, ratio'
 	fstps	4(%rsp)
 	fmulp	%st, %st(3)                       # u', denominator, v * ratio'
-	fsubp	%st, %st(2)                       # denominator, u' - v * ratio'
-	fdivrp	%st, %st(1)
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lflipped_in_place_back
+	late_parts .Lflipped_in_place_back, 0, %rax # y's numerator u' - v * ratio'
 	return_parts 24, 0
 .Lflipped_in_place_back:
 	xorps	%xmm4, %xmm0
@@ -1633,24 +1482,14 @@ __asm__(R"asm(
 	movss	%xmm1, 12(%rsp)
 	movss	%xmm2, 16(%rsp)
 	movss	%xmm3, 20(%rsp)
-	compare_in_memory 16
-	movl	%eax, (%rsp)
-	kept_x87 path_flipped_in_place, 8, 0
-	return_parts 24, 0
-	end_candidate path_flipped_in_place, 24
+	kept_from_compare path_flipped_in_place, compare_in_memory, 16
 )asm");
 
 // kept_through: kept with the rounding to nearest or toward zero falling
 // through and the tail written out for both forms: no branch taken.
 __asm__(R"asm(
 .macro kept_tail name
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.L\name\()_nan
+	late_parts .L\name\()_nan
 	return_parts 24, 0
 .endm
 	candidate path_kept_through
@@ -1662,15 +1501,9 @@ __asm__(R"asm(
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
 	jnp	1f
-	filds	(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
+	symmetric_product (%rsp)
 	kept_tail path_kept_through
-1:	fmulp	%st, %st(3)
-	filds	(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
+1:	directed_product (%rsp)
 	kept_tail path_kept_through
 	end_candidate path_kept_through, 24
 )asm");
@@ -1698,17 +1531,8 @@ __asm__(R"asm(
 	fstps	4(%rsp)
 	fnstcw	2(%rsp)
 	testb	$0x0c, 3(%rsp)
-	jp	1f
-	fmulp	%st, %st(3)
-	filds	(%rsp)
-	fmul	%st, %st(3)
-	fmulp	%st, %st(1)
-	jmp	2f
-1:	filds	(%rsp)
-	fmul	%st, %st(4)
-	fmulp	%st, %st(2)
-	fmulp	%st, %st(3)
-2:	fsubp	%st, %st(2)
+	late_product (%rsp)
+	fsubp	%st, %st(2)
 	fdivrp	%st, %st(1)
 	fstps	(%rsp)
 .endm
@@ -1730,9 +1554,7 @@ __asm__(R"asm(
 	lean_head
 	lean_y
 	movl	4(%rsp), %eax
-	leal	(%eax,%eax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lpath_lean_integer_nan_nan
+	x_nan_test .Lpath_lean_integer_nan_nan
 	return_parts 24, 0
 	end_candidate path_lean_integer_nan, 24
 )asm");
@@ -1827,13 +1649,7 @@ __asm__(R"asm(
 	fmulp	%st, %st(3)                       # s, denominator, v * (s * ratio)
 	flds	12(%rsp,%rcx,4)
 	fmulp	%st, %st(1)                       # s * u, denominator, ...
-	fsubp	%st, %st(2)
-	fdivrp	%st, %st(1)
-	fstps	(%rsp)
-	movl	4(%rsp), %eax
-	leal	(%rax,%rax), %ecx
-	cmpl	$0xff000000, %ecx
-	ja	.Lreference_body_only_nan
+	late_parts .Lreference_body_only_nan, 0, %rax
 	return_parts 24, 0
 	end_candidate reference_body_only, 24
 )asm");
