@@ -168,7 +168,8 @@ class CorrectlyRounded : public ::testing::TestWithParam<source> {};
 TEST_P(CorrectlyRounded, InEveryEnvironment) {
   const source &from = GetParam();
   const long cases = setting("DIVSC3_CORRECTLY_ROUNDED_CASES", 20000);
-  constexpr std::uint32_t seed = 20261224;
+  const auto seed =
+      static_cast<std::uint32_t>(setting("DIVSC3_SEED", 20261224));
   operand_generator generate(seed);
   boundary_operands construct(seed);
   exact_quotient exact;

@@ -261,7 +261,8 @@ TEST(CorrectlyRoundedFlags, OnTheConstructedCases) {
 // exact-quotient test and the slow path.
 TEST(CorrectlyRoundedFlags, OnRandomOperands) {
   const long cases = setting("DIVSC3_CORRECTLY_ROUNDED_FLAG_CASES", 2000);
-  constexpr std::uint32_t seed = 20261225;
+  const auto seed =
+      static_cast<std::uint32_t>(setting("DIVSC3_SEED", 20261225));
   operand_generator generate(seed);
   boundary_operands construct(seed);
   flag_checker checker;
