@@ -33,11 +33,9 @@
 
 #include "divsc3.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +43,7 @@
 #include <benchmark/benchmark.h>
 
 #include "processor.h"
+#include "repetition_times.h"
 #include "timing_loops.h"
 #include "x87_environment.h"
 
@@ -188,26 +187,13 @@ long check(divide f, const char *name) {
   return differences;
 }
 
-// Lower quartile of each benchmark's repetitions, in nanoseconds per call.
+// Every repetition's time per call (repetition_times.h), of which the table
+// gives each benchmark's lower quartile.
 class quartile_reporter : public benchmark::ConsoleReporter {
 public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        const auto items = run.counters.find("items_per_second");
-        if (items != run.counters.end() && items->second.value > 0)
-          samples_[run.run_name.str()].push_back(1e9 / items->second.value);
-      }
-  }
-  double quartile(const std::string &name) {
-    auto v = samples_.at(name);
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 4];
-  }
-  bool has(const std::string &name) const { return samples_.count(name); }
+  void ReportRuns(const std::vector<Run> &runs) override { times.add(runs); }
 
-private:
-  std::map<std::string, std::vector<double>> samples_;
+  divsc3_bench::repetition_times times;
 };
 
 } // namespace
@@ -276,16 +262,24 @@ int main(int argc, char **argv) {
   std::printf("\n%s\nlower quartiles, ns per call; ratio to __divsc3 / to "
               "the correctly rounded object\n",
               divsc3_bench::processor().c_str());
+  divsc3_bench::repetition_times &times = reporter.times;
   for (const char *kind : {"latency", "throughput"})
     for (const set &s : sets)
       for (const timed &r : routines) {
         const std::string base = std::string(kind) + "/" + s.name + "/";
-        if (!reporter.has(base + r.name)) continue;
-        const double ns = reporter.quartile(base + r.name);
+        const double ns = times.lower_quartile(base + r.name),
+                     standard = times.lower_quartile(base + "__divsc3"),
+                     ours = times.lower_quartile(base + "correctly_rounded");
+        if (ns == 0 || standard == 0 || ours == 0) continue;
         std::printf("  %-70s %6.2f  %.2fx  %.2fx\n", (base + r.name).c_str(),
-                    ns, ns / reporter.quartile(base + "__divsc3"),
-                    ns / reporter.quartile(base + "correctly_rounded"));
+                    ns, ns / standard, ns / ours);
       }
+  const auto [noisiest, spread] = times.widest_spread();
+  std::printf("Widest spread between a benchmark's quartiles: %.0f%% (%s)%s\n",
+              100 * (spread - 1), noisiest.c_str(),
+              spread > 1.1 ? ": the host was too busy for these figures to "
+                             "hold; run again on a quieter core"
+                           : "");
   benchmark::Shutdown();
   return 0;
 }
