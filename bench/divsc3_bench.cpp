@@ -45,6 +45,9 @@ extern "C" complex_float fortran_rules_divide(float, float, float, float);
 // own, which is what a call costs that the fast path does not decide.
 extern "C" complex_float divsc3_correctly_rounded(float, float, float, float);
 extern "C" complex_float divsc3_slow_path(float, float, float, float);
+// The standard object again under another name: the same code elsewhere in
+// the program, the noise floor of every ratio to __divsc3.
+extern "C" complex_float divsc3_again(float, float, float, float);
 
 namespace {
 
@@ -71,6 +74,8 @@ const routine routines[] = {
      ordinary_sets::all},
     {"slow_path", divsc3_slow_path, false, false,
      ordinary_sets::random_formula},
+    {"__divsc3_again", divsc3_again, false, false,
+     ordinary_sets::default_environment},
 };
 
 // Small integers, and dividends that are the divisor times a small Gaussian
@@ -178,14 +183,7 @@ public:
     std::printf("\nThe correctly rounded object against __divsc3 on the same "
                 "operands, in the same environment, on %s\n",
                 divsc3_bench::processor().c_str());
-    for (const auto &[name, ns] : nanoseconds_per_call_) {
-      const std::size_t at = name.rfind("/correctly_rounded");
-      if (at == std::string::npos) continue;
-      const std::string standard_name = name.substr(0, at) + "/__divsc3";
-      if (const double *standard = find(standard_name))
-        std::printf("  %-44s %5.2fx%s\n", name.c_str(), ns / *standard,
-                    noisy({name, standard_name}).c_str());
-    }
+    against_standard("correctly_rounded");
     for (const std::string kind : {"latency", "throughput"}) {
       const double *slow = find(kind + "/random_formula/slow_path");
       const double *fast = find(kind + "/random_formula/correctly_rounded");
@@ -194,6 +192,10 @@ public:
                     (kind + ": slow path against the whole call").c_str(),
                     *slow / *fast);
     }
+    std::printf("\nThe standard object against its copy linked elsewhere "
+                "(__divsc3_again): how far layout and the host alone move a "
+                "ratio to __divsc3\n");
+    against_standard("__divsc3_again");
     std::printf("\nTargets on the ordinary path\n");
     for (const routine &r : routines) {
       if (!r.held_to_target) continue;
@@ -244,6 +246,22 @@ private:
                    runs_expected_);
     tenths_shown_ = tenth;
     std::fflush(stderr);
+  }
+
+  // Every benchmark of the routine named `routine` as a ratio to __divsc3's
+  // on the same operands in the same environment.
+  void against_standard(const std::string &routine) const {
+    const std::string suffix = "/" + routine;
+    for (const auto &[name, ns] : nanoseconds_per_call_) {
+      if (name.size() <= suffix.size() ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      const std::string standard_name =
+          name.substr(0, name.size() - suffix.size()) + "/__divsc3";
+      if (const double *standard = find(standard_name))
+        std::printf("  %-44s %5.2fx%s\n", name.c_str(), ns / *standard,
+                    noisy({name, standard_name}).c_str());
+    }
   }
 
   // Where the quartiles of a benchmark behind a ratio lie more than 10%
