@@ -164,11 +164,6 @@ public:
 
   void Finalize() override {
     if (terminal_ && runs_done_ > 0) std::fputc('\n', stderr);
-    for (const std::string &name : times_.names()) {
-      nanoseconds_per_call_[name] = times_.lower_quartile(name);
-      spread_[name] = times_.spread(name);
-    }
-    widest_spread_ = times_.widest_spread();
   }
 
   void print_ratios() const {
@@ -176,21 +171,27 @@ public:
                 divsc3_bench::processor().c_str(), architecture);
     std::printf("\nRatios to the floor on the same operands (lower quartile "
                 "of the time per call; recovery sets against one_formula)\n");
-    for (const auto &[name, ns] : nanoseconds_per_call_)
-      if (const double *floor = find(floor_of_.at(name)))
+    for (const std::string &name : times_.names()) {
+      const std::string &floor_name = floor_of_.at(name);
+      const double ns = times_.lower_quartile(name),
+                   floor = times_.lower_quartile(floor_name);
+      if (floor != 0)
         std::printf("  %-44s %8.2f ns  %5.2fx%s\n", name.c_str(), ns,
-                    ns / *floor, noisy({name, floor_of_.at(name)}).c_str());
+                    ns / floor, noisy({name, floor_name}).c_str());
+    }
     std::printf("\nThe correctly rounded object against __divsc3 on the same "
                 "operands, in the same environment, on %s\n",
                 divsc3_bench::processor().c_str());
     against_standard("correctly_rounded");
     for (const std::string kind : {"latency", "throughput"}) {
-      const double *slow = find(kind + "/random_formula/slow_path");
-      const double *fast = find(kind + "/random_formula/correctly_rounded");
-      if (slow && fast)
+      const double slow =
+          times_.lower_quartile(kind + "/random_formula/slow_path");
+      const double fast =
+          times_.lower_quartile(kind + "/random_formula/correctly_rounded");
+      if (slow != 0 && fast != 0)
         std::printf("  %-44s %5.2fx\n",
                     (kind + ": slow path against the whole call").c_str(),
-                    *slow / *fast);
+                    slow / fast);
     }
     std::printf("\nThe standard object against its copy linked elsewhere "
                 "(__divsc3_again): how far layout and the host alone move a "
@@ -206,7 +207,7 @@ public:
     }
     // Every class of operands and every environment, and the slow path
     // against a whole call.
-    for (const auto &[name, ns] : nanoseconds_per_call_) {
+    for (const std::string &name : times_.names()) {
       const std::size_t at = name.rfind("/correctly_rounded");
       if (at != std::string::npos)
         target(name, name.substr(0, at) + "/__divsc3", "__divsc3", 1.10);
@@ -222,7 +223,7 @@ public:
            "throughput/random_formula/cx_fortran_rules", "cx_fortran_rules",
            1.00);
 #endif
-    const auto &[noisiest, widest] = widest_spread_;
+    const auto [noisiest, widest] = times_.widest_spread();
     std::printf(
         "\nWidest spread between a benchmark's quartiles: %.0f%% (%s)%s\n",
         100 * (widest - 1), noisiest.c_str(),
@@ -252,14 +253,15 @@ private:
   // on the same operands in the same environment.
   void against_standard(const std::string &routine) const {
     const std::string suffix = "/" + routine;
-    for (const auto &[name, ns] : nanoseconds_per_call_) {
+    for (const std::string &name : times_.names()) {
       if (name.size() <= suffix.size() ||
           name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         continue;
       const std::string standard_name =
           name.substr(0, name.size() - suffix.size()) + "/__divsc3";
-      if (const double *standard = find(standard_name))
-        std::printf("  %-44s %5.2fx%s\n", name.c_str(), ns / *standard,
+      if (const double standard = times_.lower_quartile(standard_name))
+        std::printf("  %-44s %5.2fx%s\n", name.c_str(),
+                    times_.lower_quartile(name) / standard,
                     noisy({name, standard_name}).c_str());
     }
   }
@@ -271,18 +273,12 @@ private:
   std::string noisy(std::initializer_list<std::string> names) const {
     double widest = 1;
     for (const std::string &name : names)
-      if (const auto it = spread_.find(name); it != spread_.end())
-        widest = std::max(widest, it->second);
+      widest = std::max(widest, times_.spread(name));
     if (widest <= noisy_spread) return "";
     char mark[48];
     std::snprintf(mark, sizeof mark, "  (quartiles %.0f%% apart)",
                   100 * (widest - 1));
     return mark;
-  }
-
-  const double *find(const std::string &name) const {
-    const auto it = nanoseconds_per_call_.find(name);
-    return it == nanoseconds_per_call_.end() ? nullptr : &it->second;
   }
 
   void target(const std::string &name, double limit) const {
@@ -291,9 +287,10 @@ private:
 
   void target(const std::string &name, const std::string &against,
               const char *what, double limit) const {
-    const double *ours = find(name), *theirs = find(against);
-    if (!ours || !theirs) return;
-    const double ratio = *ours / *theirs;
+    const double ours = times_.lower_quartile(name),
+                 theirs = times_.lower_quartile(against);
+    if (ours == 0 || theirs == 0) return;
+    const double ratio = ours / theirs;
     std::printf("  %-44s %.2fx %s, target at most %.2fx: %s%s\n", name.c_str(),
                 ratio, what, limit, ratio <= limit ? "met" : "missed",
                 noisy({name, against}).c_str());
@@ -304,8 +301,6 @@ private:
                            tenths_shown_ = 0;
   bool terminal_;
   divsc3_bench::repetition_times times_;
-  std::map<std::string, double> nanoseconds_per_call_, spread_;
-  std::pair<std::string, double> widest_spread_{"", 1};
 };
 
 } // namespace

@@ -27,13 +27,18 @@ public:
       if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate)
         continue;
       const auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end())
-        times_[run.run_name.function_name].push_back(1e9 / items->second.value);
+      if (items == run.counters.end()) continue;
+      // Kept in order, so that the quartiles are read without a sort.
+      std::vector<double> &times = times_[run.run_name.function_name];
+      const double time = 1e9 / items->second.value;
+      times.insert(std::upper_bound(times.begin(), times.end(), time), time);
     }
   }
 
   // The benchmark's lower quartile, in ns per call, or 0 when it did not run.
-  double lower_quartile(const std::string &name) { return quartile(name, 1); }
+  double lower_quartile(const std::string &name) const {
+    return quartile(name, 1);
+  }
 
   std::size_t repetitions(const std::string &name) const {
     const auto it = times_.find(name);
@@ -41,13 +46,13 @@ public:
   }
 
   // Its upper quartile over its lower one, or 1 with fewer than 4 times.
-  double spread(const std::string &name) {
+  double spread(const std::string &name) const {
     if (repetitions(name) < 4) return 1;
     return quartile(name, 3) / quartile(name, 1);
   }
 
   // The benchmark whose quartiles lie farthest apart, and that spread.
-  std::pair<std::string, double> widest_spread() {
+  std::pair<std::string, double> widest_spread() const {
     std::pair<std::string, double> widest{"", 1};
     for (const auto &entry : times_) {
       const double s = spread(entry.first);
@@ -65,11 +70,10 @@ public:
 
 private:
   // The quarter-th quartile (1 lower, 3 upper) of the benchmark's times.
-  double quartile(const std::string &name, int quarter) {
+  double quartile(const std::string &name, int quarter) const {
     const auto it = times_.find(name);
     if (it == times_.end() || it->second.empty()) return 0;
-    std::vector<double> &times = it->second;
-    std::sort(times.begin(), times.end());
+    const std::vector<double> &times = it->second;
     return times[quarter * (times.size() - 1) / 4];
   }
 
